@@ -1,0 +1,311 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Draws the panel's own skin: every button, title-bar and background image of the "ui"
+// folder and the program icon, at the sizes the controls use. Run at build time:
+//   sorell-artgen <program folder>
+
+#include "skin/Skin.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdio>
+
+namespace
+{
+using juce::Colour;
+
+// One palette for the whole skin: the four button states must be told apart at a glance.
+struct StateColours
+{
+    Colour top, bottom, border, text;
+};
+
+const StateColours disabledState { Colour (0xff8c8f94), Colour (0xff6c6f74), Colour (0xff5a5d61), Colour (0xffc4c6c9) };
+const StateColours normalState { Colour (0xff2f5d8c), Colour (0xff1c3c60), Colour (0xff12283f), Colour (0xffffffff) };
+const StateColours overState { Colour (0xff4f86bf), Colour (0xff30608f), Colour (0xff1d4166), Colour (0xffffffff) };
+const StateColours pressedState { Colour (0xfff0a032), Colour (0xffc46d12), Colour (0xff7a420a), Colour (0xffffffff) };
+
+// States in file-digit order: 1 disabled, 2 normal, 3 mouse over, 4 pressed or on.
+const StateColours* const states[] = { &disabledState, &normalState, &overState, &pressedState };
+
+juce::Font captionFont (float height)
+{
+    return juce::Font (Skin::songTypefaceName, height, juce::Font::bold);
+}
+
+class Writer
+{
+public:
+    explicit Writer (juce::File root) : root (std::move (root)) {}
+
+    void write (const juce::String& relativePath, const juce::Image& image)
+    {
+        const auto file = root.getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+
+        juce::FileOutputStream out (file);
+        std::unique_ptr<juce::ImageFileFormat> format;
+        if (file.hasFileExtension ("jpg"))
+        {
+            auto jpeg = std::make_unique<juce::JPEGImageFormat>();
+            jpeg->setQuality (0.92f);
+            format = std::move (jpeg);
+        }
+        else
+        {
+            format = std::make_unique<juce::PNGImageFormat>();
+        }
+
+        if (! out.openedOk() || ! format->writeImageToStream (image, out))
+        {
+            std::fprintf (stderr, "cannot write %s\n", file.getFullPathName().toRawUTF8());
+            failed = true;
+        }
+    }
+
+    bool failed = false;
+
+private:
+    juce::File root;
+};
+
+juce::Image makeImage (int w, int h, bool opaque)
+{
+    return juce::Image (opaque ? juce::Image::RGB : juce::Image::ARGB, w, h, true);
+}
+
+// A rounded, vertically shaded button face with an optional caption.
+juce::Image buttonFace (int w, int h, const StateColours& c, float corner, const juce::String& caption,
+                        float captionHeight, bool opaque)
+{
+    auto image = makeImage (w, h, opaque);
+    juce::Graphics g (image);
+    if (opaque)
+        g.fillAll (Colour (0xff0f1722));
+
+    const auto bounds = juce::Rectangle<float> (0.5f, 0.5f, (float) w - 1.0f, (float) h - 1.0f);
+    g.setGradientFill (juce::ColourGradient::vertical (c.top, bounds.getY(), c.bottom, bounds.getBottom()));
+    g.fillRoundedRectangle (bounds, corner);
+
+    // A soft highlight across the upper half gives the face some depth.
+    g.setColour (juce::Colours::white.withAlpha (0.10f));
+    g.fillRoundedRectangle (bounds.withHeight (bounds.getHeight() * 0.45f).reduced (2.0f, 1.0f), corner * 0.8f);
+
+    g.setColour (c.border);
+    g.drawRoundedRectangle (bounds, corner, 1.0f);
+
+    if (caption.isNotEmpty())
+    {
+        g.setColour (c.text);
+        g.setFont (captionFont (captionHeight));
+        g.drawText (caption, 0, 0, w, h, juce::Justification::centred, false);
+    }
+    return image;
+}
+
+// A sliding switch: off in states 1 to 3, on in state 4.
+juce::Image switchFace (int w, int h, int state)
+{
+    auto image = makeImage (w, h, false);
+    juce::Graphics g (image);
+    const auto& c = *states[state - 1];
+    const bool on = state == 4;
+
+    const auto track = juce::Rectangle<float> (1.0f, 1.0f, (float) w - 2.0f, (float) h - 2.0f);
+    g.setGradientFill (juce::ColourGradient::vertical (c.bottom, track.getY(), c.top, track.getBottom()));
+    g.fillRoundedRectangle (track, track.getHeight() / 2.0f);
+    g.setColour (c.border);
+    g.drawRoundedRectangle (track, track.getHeight() / 2.0f, 1.0f);
+
+    const float knob = track.getHeight() - 4.0f;
+    const float knobX = on ? track.getRight() - knob - 2.0f : track.getX() + 2.0f;
+    g.setColour (state == 1 ? Colour (0xffb0b2b5) : juce::Colours::white);
+    g.fillEllipse (knobX, track.getY() + 2.0f, knob, knob);
+
+    g.setColour (c.text);
+    g.setFont (juce::Font (12.0f, juce::Font::bold));
+    const auto label = on ? juce::String ("ON") : juce::String ("OFF");
+    const auto textArea = on ? track.withTrimmedRight (knob + 4.0f) : track.withTrimmedLeft (knob + 4.0f);
+    g.drawText (label, textArea, juce::Justification::centred, false);
+    return image;
+}
+
+// The window title bar: a dark band with a thin accent line at its foot.
+juce::Image titleBar()
+{
+    auto image = makeImage (920, 30, true);
+    juce::Graphics g (image);
+    g.setGradientFill (juce::ColourGradient::horizontal (Colour (0xff0b1420), 0.0f, Colour (0xff1d3552), 920.0f));
+    g.fillAll();
+    g.setColour (pressedState.top.withAlpha (0.85f));
+    g.fillRect (0, 28, 920, 2);
+    return image;
+}
+
+// The page background: a deep blue gradient with a faint grid and a panel area.
+juce::Image pageBackground()
+{
+    auto image = makeImage (920, 610, true);
+    juce::Graphics g (image);
+    g.setGradientFill (juce::ColourGradient (Colour (0xff14263b), 0.0f, 0.0f, Colour (0xff070d15), 920.0f, 610.0f, false));
+    g.fillAll();
+
+    g.setColour (juce::Colours::white.withAlpha (0.03f));
+    for (int x = 0; x < 920; x += 23)
+        g.drawVerticalLine (x, 0.0f, 610.0f);
+    for (int y = 0; y < 610; y += 23)
+        g.drawHorizontalLine (y, 0.0f, 920.0f);
+
+    g.setColour (Colour (0xff0c1826).withAlpha (0.85f));
+    g.fillRoundedRectangle (40.0f, 132.0f, 847.0f, 352.0f, 8.0f);
+    g.setColour (normalState.top.withAlpha (0.6f));
+    g.drawRoundedRectangle (40.0f, 132.0f, 847.0f, 352.0f, 8.0f, 1.0f);
+
+    g.setColour (juce::Colours::white.withAlpha (0.08f));
+    g.drawHorizontalLine (577, 20.0f, 900.0f);
+    return image;
+}
+
+// The replacement window's background, with its caption.
+juce::Image replacementBackground()
+{
+    auto image = makeImage (322, 200, true);
+    juce::Graphics g (image);
+    g.setGradientFill (juce::ColourGradient::vertical (Colour (0xff1d3552), 0.0f, Colour (0xff0b1420), 200.0f));
+    g.fillAll();
+    g.setColour (pressedState.top);
+    g.fillRect (0, 0, 322, 3);
+    g.setColour (juce::Colours::white.withAlpha (0.85f));
+    g.setFont (captionFont (16.0f));
+    g.drawText (juce::String::fromUTF8 ("遥控特效替换"), 0, 10, 322, 24, juce::Justification::centred, false);
+    return image;
+}
+
+enum class TitleGlyph { close, minimise, upgrade };
+
+// Title-bar button icons; state 2 normal, 3 mouse over, 4 pressed.
+juce::Image titleIcon (TitleGlyph glyph, int state)
+{
+    auto image = makeImage (24, 24, false);
+    juce::Graphics g (image);
+    const auto& c = *states[state - 1];
+    if (state > 2)
+    {
+        g.setColour (glyph == TitleGlyph::close ? Colour (state == 3 ? 0xffd04848 : 0xff9c2a2a) : c.top);
+        g.fillRoundedRectangle (1.0f, 1.0f, 22.0f, 22.0f, 4.0f);
+    }
+
+    g.setColour (juce::Colours::white);
+    juce::Path path;
+    switch (glyph)
+    {
+        case TitleGlyph::close:
+            path.addLineSegment ({ 7.0f, 7.0f, 17.0f, 17.0f }, 2.0f);
+            path.addLineSegment ({ 17.0f, 7.0f, 7.0f, 17.0f }, 2.0f);
+            break;
+        case TitleGlyph::minimise:
+            path.addLineSegment ({ 6.0f, 16.0f, 18.0f, 16.0f }, 2.0f);
+            break;
+        case TitleGlyph::upgrade:
+            path.addArrow ({ 12.0f, 19.0f, 12.0f, 5.0f }, 2.5f, 9.0f, 6.0f);
+            break;
+    }
+    g.fillPath (path);
+    return image;
+}
+
+// The program icon: a round badge with a microphone-like glyph.
+juce::Image programIcon()
+{
+    auto image = makeImage (64, 64, false);
+    juce::Graphics g (image);
+    g.setGradientFill (juce::ColourGradient::vertical (overState.top, 0.0f, normalState.bottom, 64.0f));
+    g.fillEllipse (2.0f, 2.0f, 60.0f, 60.0f);
+    g.setColour (pressedState.top);
+    g.drawEllipse (2.0f, 2.0f, 60.0f, 60.0f, 3.0f);
+
+    g.setColour (juce::Colours::white);
+    g.fillRoundedRectangle (25.0f, 13.0f, 14.0f, 24.0f, 7.0f);
+    juce::Path stand;
+    stand.addCentredArc (32.0f, 29.0f, 12.0f, 12.0f, 0.0f, juce::MathConstants<float>::pi * 0.5f,
+                         juce::MathConstants<float>::pi * 1.5f, true);
+    g.strokePath (stand, juce::PathStrokeType (2.5f));
+    g.fillRect (31.0f, 41.0f, 2.5f, 8.0f);
+    g.fillRect (24.0f, 49.0f, 16.0f, 2.5f);
+    return image;
+}
+
+struct ButtonSet
+{
+    const char* folder;
+    int w, h;
+    float corner;
+    const char* extension;
+};
+
+void writeSkin (Writer& out)
+{
+    out.write ("ui/panel/bk.jpg", pageBackground());
+    out.write ("ui/panel/title.jpg", titleBar());
+    out.write (juce::String::fromUTF8 ("ui/panel/遥控特效替换322-200.jpg"), replacementBackground());
+
+    const ButtonSet plainSets[] = {
+        { "bt", 80, 26, 4.0f, "jpg" },
+        { "setbt", 88, 26, 4.0f, "jpg" },
+        { "hdbt", 400, 24, 3.0f, "jpg" },
+        { "bigbt", 82, 58, 6.0f, "jpg" },
+    };
+    for (const auto& set : plainSets)
+        for (int state = 1; state <= 4; ++state)
+            out.write (juce::String ("ui/") + set.folder + "/" + juce::String (state) + "." + set.extension,
+                       buttonFace (set.w, set.h, *states[state - 1], set.corner, {}, 0.0f, true));
+
+    for (int state = 1; state <= 4; ++state)
+        out.write ("ui/switch68/" + juce::String (state) + ".png", switchFace (68, 26, state));
+
+    const char* v1Names[] = { "114-46灰色状态1.png", "114-46正常状态2.png", "114-46鼠标经过背景3.png",
+                              "114-46鼠标点击后背景4.png" };
+    for (int state = 1; state <= 4; ++state)
+        out.write ("ui/button_v1/" + juce::String::fromUTF8 (v1Names[state - 1]),
+                   buttonFace (114, 46, *states[state - 1], 8.0f, {}, 0.0f, false));
+
+    // The preview, stop and replace buttons carry their caption in the image.
+    for (const char* caption : { "试听", "停止", "替换" })
+    {
+        const auto text = juce::String::fromUTF8 (caption);
+        for (int state = 1; state <= 4; ++state)
+            out.write ("ui/" + text + "86-46/" + juce::String (state) + text + ".png",
+                       buttonFace (86, 46, *states[state - 1], 8.0f, text, 18.0f, false));
+    }
+
+    struct TitleSet
+    {
+        TitleGlyph glyph;
+        const char* names[3];
+    };
+    const TitleSet titleSets[] = {
+        { TitleGlyph::close, { "关闭图标.png", "关闭鼠标经过图标.png", "关闭鼠标点击图标.png" } },
+        { TitleGlyph::minimise, { "最小化图标.png", "最小化鼠标经过图标.png", "最小化鼠标点击图标.png" } },
+        { TitleGlyph::upgrade, { "升级图标.png", "升级鼠标经过图标.png", "升级点击图标.png" } },
+    };
+    for (const auto& set : titleSets)
+        for (int i = 0; i < 3; ++i)
+            out.write ("ui/title/" + juce::String::fromUTF8 (set.names[i]), titleIcon (set.glyph, i + 2));
+
+    out.write ("icon.png", programIcon());
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    if (argc != 2)
+    {
+        std::fprintf (stderr, "usage: sorell-artgen <program folder>\n");
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    Writer writer (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1])));
+    writeSkin (writer);
+    return writer.failed ? 1 : 0;
+}

@@ -1,0 +1,21 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+option(SORELL_WERROR "Treat warnings as errors" OFF)
+option(SORELL_SANITIZE_THREAD "Build with the thread sanitizer" OFF)
+option(SORELL_SANITIZE_ADDRESS "Build with address and undefined-behaviour sanitizers" OFF)
+option(SORELL_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+option(SORELL_BENCH "Build the benchmarks" ON)
+
+find_program(SORELL_CCACHE ccache)
+if(SORELL_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${SORELL_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${SORELL_CCACHE})
+endif()
+
+if(SORELL_SANITIZE_THREAD)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+if(SORELL_SANITIZE_ADDRESS)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

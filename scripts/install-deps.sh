@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian 12 packages the build (and, with --tests, the tests) need; only what
+# is missing, through sudo when not root.
+set -euo pipefail
+
+packages=(build-essential cmake pkg-config ccache juce-modules-source libssl-dev libgtest-dev libgmock-dev
+          libbenchmark-dev libmpg123-dev libfreetype-dev libx11-dev libxrandr-dev libxinerama-dev
+          libxcursor-dev libxext-dev libxcomposite-dev libasound2-dev libpng-dev libjpeg-dev zlib1g-dev
+          fonts-arphic-gbsn00lp xvfb)
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(xdotool imagemagick clang libclang-rt-14-dev openssl nginx-light)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/TessaroApplication.h"
+
+#include "app/MainWindow.h"
+#include "app/mytrayicon.h"
+#include "skin/Skin.h"
+
+TessaroApplication::TessaroApplication() = default;
+
+TessaroApplication::~TessaroApplication()
+{
+    mainWindow.reset();
+}
+
+const juce::String TessaroApplication::getApplicationName()
+{
+    return juce::String::fromUTF8 ("Sorell专业驱动控制面板");
+}
+
+const juce::String TessaroApplication::getApplicationVersion()
+{
+    return "1.0.0";
+}
+
+bool TessaroApplication::moreThanOneInstanceAllowed()
+{
+    return false;
+}
+
+void TessaroApplication::initialise (const juce::String&)
+{
+    defaultLook.setUsingNativeAlertWindows (true);
+    defaultLook.setDefaultSansSerifTypefaceName (Skin::songTypefaceName);
+    juce::LookAndFeel::setDefaultLookAndFeel (&defaultLook);
+
+    mainWindow = std::make_unique<MainWindow> (getApplicationName());
+    mainWindow->setResizable (false, false);
+    mainWindow->setTitleBarHeight (30);
+
+    auto icon = std::make_unique<mytrayicon> (*mainWindow);
+    trayIcon = icon.get();
+    mainWindow->setTrayIcon (std::move (icon));
+}
+
+void TessaroApplication::shutdown()
+{
+    mainWindow.reset();
+    trayIcon = nullptr;
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+void TessaroApplication::anotherInstanceStarted (const juce::String&) {}
+
+void TessaroApplication::systemRequestedQuit()
+{
+    if (trayIcon != nullptr)
+        trayIcon->removeFromDesktop();
+    quit();
+}

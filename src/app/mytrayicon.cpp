@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/mytrayicon.h"
+
+#include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
+
+mytrayicon::mytrayicon (juce::DocumentWindow& window) : mainWindow (window)
+{
+    setIconImage (juce::ImageFileFormat::loadFrom (ProgramFolder::child ("icon.png")), {});
+    setIconTooltip (juce::String::fromUTF8 ("Sorell控制面板"));
+}
+
+void mytrayicon::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.mods.isRightButtonDown())
+        startTimer (50);
+
+    if (! event.mods.isLeftButtonDown())
+        return;
+
+    if (! mainWindow.isVisible())
+    {
+        mainWindow.setVisible (true);
+        return;
+    }
+    if (! mainWindow.isShowing() || mainWindow.isMinimised())
+    {
+        mainWindow.setMinimised (false);
+        mainWindow.toFront (true);
+        mainWindow.grabKeyboardFocus();
+    }
+}
+
+juce::PopupMenu mytrayicon::createMenu()
+{
+    juce::PopupMenu menu;
+    menu.addItem (exportVersionInfo, juce::String::fromUTF8 ("导出版本信息"));
+    menu.addItem (displaySettings, juce::String::fromUTF8 ("面板显示设置"));
+    menu.addItem (routingSettings, juce::String::fromUTF8 ("声音路由设置"));
+    menu.addItem (about, juce::String::fromUTF8 ("关于面板"));
+    menu.addItem (quitPanel, juce::String::fromUTF8 ("退出面板"));
+    return menu;
+}
+
+void mytrayicon::timerCallback()
+{
+    stopTimer();
+    juce::Component::SafePointer<mytrayicon> self (this);
+    createMenu().showMenuAsync (juce::PopupMenu::Options(), [self] (int result) {
+        if (self != nullptr)
+            handleMenuResult (result);
+    });
+}
+
+void mytrayicon::handleMenuResult (int result)
+{
+    if (result == quitPanel)
+    {
+        juce::JUCEApplication::getInstance()->systemRequestedQuit();
+        return;
+    }
+    if (result == about)
+        Dialogs::get().showMessageAsync (juce::MessageBoxIconType::InfoIcon, juce::String::fromUTF8 ("关于"),
+                                         aboutText());
+}
+
+juce::String mytrayicon::aboutText()
+{
+    juce::StringArray lines;
+    ProgramFolder::child ("current_version.txt").readLines (lines);
+
+    auto text = juce::String ("Sorell") + juce::String::fromUTF8 ("控制面板 ");
+    if (! lines.isEmpty())
+        text += lines[0];
+    return text;
+}

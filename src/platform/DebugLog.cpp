@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/DebugLog.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace
+{
+juce::CriticalSection& capturesLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
+std::map<const DebugLog::Capture*, std::function<void (const juce::String&)>>& sinks()
+{
+    static std::map<const DebugLog::Capture*, std::function<void (const juce::String&)>> map;
+    return map;
+}
+
+bool toStderr()
+{
+    static const bool enabled = std::getenv ("SORELL_DEBUG") != nullptr;
+    return enabled;
+}
+} // namespace
+
+void DebugLog::write (const juce::String& line)
+{
+    if (toStderr())
+    {
+        const auto utf8 = line.toStdString();
+        std::fprintf (stderr, "%s\n", utf8.c_str());
+    }
+
+    const juce::ScopedLock sl (capturesLock());
+    for (auto& [capture, sink] : sinks())
+        sink (line);
+}
+
+DebugLog::Capture::Capture()
+{
+    const juce::ScopedLock sl (capturesLock());
+    sinks()[this] = [this] (const juce::String& line) {
+        const juce::ScopedLock own (lock);
+        collected.add (line);
+    };
+}
+
+DebugLog::Capture::~Capture()
+{
+    const juce::ScopedLock sl (capturesLock());
+    sinks().erase (this);
+}
+
+juce::StringArray DebugLog::Capture::lines() const
+{
+    const juce::ScopedLock sl (lock);
+    return collected;
+}
+
+bool DebugLog::Capture::contains (const juce::String& line) const
+{
+    return lines().contains (line);
+}

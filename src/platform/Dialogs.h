@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+// Every message box, confirmation, file chooser and modal window of the panel goes through
+// here, so tests can see what was shown and choose the answer.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // A notice that nothing waits for.
+    virtual void showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title,
+                                   const juce::String& text) = 0;
+
+    // A notice that returns when the user has closed it.
+    virtual void showMessage (juce::MessageBoxIconType icon, const juce::String& title,
+                              const juce::String& text) = 0;
+
+    // An OK/cancel question; true when the user chose OK.
+    virtual bool confirm (juce::MessageBoxIconType icon, const juce::String& title,
+                          const juce::String& text) = 0;
+
+    // A file to open, or an empty File when the user cancelled.
+    virtual juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial,
+                                         const juce::String& patterns) = 0;
+
+    // Runs a modal window until it closes and returns its modal result.
+    virtual int runModal (juce::DialogWindow& window) = 0;
+
+    // The program-wide instance; the framework's own dialogs unless a test installed others.
+    static Dialogs& get();
+
+    // Installs another implementation and returns the previous one.
+    static std::unique_ptr<Dialogs> install (std::unique_ptr<Dialogs> dialogs);
+};
