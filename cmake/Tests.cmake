@@ -1,2 +1,39 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(SORELL_TEST_ARTIFACTS ${CMAKE_BINARY_DIR}/test-artifacts)
+
+# Helpers shared by every test layer: message-loop pumping, recording dialogs, fixtures.
+file(GLOB SORELL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+add_library(sorell_test_support STATIC ${SORELL_TEST_SUPPORT_SOURCES})
+target_include_directories(sorell_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/sim)
+target_link_libraries(sorell_test_support PUBLIC sorell_core GTest::gtest GTest::gmock PRIVATE sorell_warnings)
+target_compile_definitions(sorell_test_support PUBLIC
+  SORELL_TEST_PROGRAM_DIR="${SORELL_PROGRAM_DIR}"
+  SORELL_TEST_ARTIFACTS_DIR="${SORELL_TEST_ARTIFACTS}"
+  SORELL_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# One executable per layer; every test in it carries the layer's label.
+function(sorell_test_layer layer)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${layer}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(target sorell-${layer}-tests)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE sorell_test_support sorell_warnings)
+  add_dependencies(${target} sorell-panel sorell_skin)
+  if(TARGET sorell_program_folder)
+    add_dependencies(${target} sorell_program_folder)
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${layer} ${ARGN})
+endfunction()
+
+sorell_test_layer(unit)
+sorell_test_layer(integration)
+# The real program takes a machine-wide single-instance lock, so GUI tests run one at a time.
+sorell_test_layer(gui RESOURCE_LOCK sorell_panel_instance)

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <deque>
+#include <vector>
+
+// Dialogs for tests: records every box shown and answers from a queue of prepared answers.
+class RecordingDialogs : public Dialogs
+{
+public:
+    struct Shown
+    {
+        juce::String kind; // "message", "confirm", "file" or "modal"
+        juce::MessageBoxIconType icon;
+        juce::String title;
+        juce::String text;
+    };
+
+    void showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title,
+                           const juce::String& text) override;
+    void showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override;
+    bool confirm (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override;
+    juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial,
+                                 const juce::String& patterns) override;
+    int runModal (juce::DialogWindow& window) override;
+
+    std::vector<Shown> shown;
+    std::deque<bool> confirmAnswers;     // empty: cancel
+    std::deque<juce::File> fileAnswers;  // empty: cancelled
+    // Called with the modal window instead of running it; returns its modal result.
+    std::function<int (juce::DialogWindow&)> onModal;
+};
+
+// Installs RecordingDialogs for the life of a test and puts the previous ones back.
+class ScopedRecordingDialogs
+{
+public:
+    ScopedRecordingDialogs();
+    ~ScopedRecordingDialogs();
+    RecordingDialogs* operator->() { return recording; }
+    RecordingDialogs& get() { return *recording; }
+
+private:
+    RecordingDialogs* recording;
+    std::unique_ptr<Dialogs> previous;
+};

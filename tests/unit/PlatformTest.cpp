@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/mytrayicon.h"
+#include "platform/AnsiText.h"
+#include "platform/DebugLog.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RuntimeFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <thread>
+
+TEST (AnsiText, RoundTripsChineseThroughGbk)
+{
+    const auto text = juce::String::fromUTF8 ("擦除设备程序 v1.2");
+    const auto gbk = AnsiText::fromString (text);
+    EXPECT_EQ (gbk.size(), 6u * 2 + 5);
+    EXPECT_EQ (AnsiText::toString (gbk.data(), gbk.size()), text);
+}
+
+TEST (AnsiText, ReadsStopAtZeroOrLimit)
+{
+    const char bytes[] = { 'a', 'b', 'c', 'd' }; // no terminating zero
+    EXPECT_EQ (AnsiText::toString (bytes, 3), "abc");
+    const char withZero[] = { 'a', 0, 'c' };
+    EXPECT_EQ (AnsiText::toString (withZero, 3), "a");
+}
+
+TEST (AnsiText, LimitedCutNeverSplitsACharacter)
+{
+    const auto text = juce::String::fromUTF8 ("a升级完成");
+    EXPECT_EQ (AnsiText::fromStringLimited (text, 4).size(), 3u);
+    EXPECT_EQ (AnsiText::fromStringLimited (text, 5).size(), 5u);
+    EXPECT_EQ (AnsiText::fromStringLimited (text, 100).size(), 9u);
+}
+
+TEST (DebugLog, CaptureSeesLinesFromAnyThread)
+{
+    DebugLog::Capture capture;
+    DebugLog::write ("first");
+    std::thread ([] { DebugLog::write ("from a thread"); }).join();
+    EXPECT_EQ (capture.lines(), juce::StringArray ({ "first", "from a thread" }));
+}
+
+TEST (ProgramFolder, ChildJoinsBackslashPaths)
+{
+    const auto child = ProgramFolder::child ("ui\\panel\\bk.jpg");
+    EXPECT_EQ (child, ProgramFolder::get().getChildFile ("ui").getChildFile ("panel").getChildFile ("bk.jpg"));
+    EXPECT_TRUE (child.existsAsFile());
+}
+
+TEST (RuntimeFolder, CreatedPrivate)
+{
+    juce::TemporaryFile temp;
+    const auto dir = temp.getFile();
+    setenv ("SORELL_RUNTIME_DIR", dir.getFullPathName().toRawUTF8(), 1);
+    ASSERT_TRUE (RuntimeFolder::ensureExists());
+    struct stat info {};
+    ASSERT_EQ (::stat (dir.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0700u);
+    dir.deleteRecursively();
+    unsetenv ("SORELL_RUNTIME_DIR");
+}
+
+TEST (TrayIcon, AboutTextUsesFirstVersionLine)
+{
+    const auto versionFile = ProgramFolder::child ("current_version.txt");
+    juce::StringArray lines;
+    versionFile.readLines (lines);
+    ASSERT_FALSE (lines.isEmpty());
+    EXPECT_EQ (mytrayicon::aboutText(), juce::String::fromUTF8 ("Sorell控制面板 ") + lines[0]);
+
+    juce::TemporaryFile emptyFolder;
+    emptyFolder.getFile().createDirectory();
+    ProgramFolder::overrideForTests (emptyFolder.getFile());
+    EXPECT_EQ (mytrayicon::aboutText(), juce::String::fromUTF8 ("Sorell控制面板 "));
+    ProgramFolder::overrideForTests (juce::File (SORELL_TEST_PROGRAM_DIR));
+    emptyFolder.getFile().deleteRecursively();
+}
+
+TEST (TrayIcon, MenuHasFiveItemsInOrder)
+{
+    auto menu = mytrayicon::createMenu();
+    juce::PopupMenu::MenuItemIterator it (menu);
+    juce::StringArray texts;
+    juce::Array<int> ids;
+    while (it.next())
+    {
+        texts.add (it.getItem().text);
+        ids.add (it.getItem().itemID);
+        EXPECT_TRUE (it.getItem().isEnabled);
+        EXPECT_FALSE (it.getItem().isTicked);
+    }
+    EXPECT_EQ (ids, juce::Array<int> ({ 1, 2, 3, 4, 5 }));
+    EXPECT_EQ (texts[4], juce::String::fromUTF8 ("退出面板"));
+    EXPECT_EQ (texts[0], juce::String::fromUTF8 ("导出版本信息"));
+}
