@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds everything with warnings as errors and runs every test; non-zero on any failure.
+# Builds everything with warnings as errors and runs every test (unit, integration, gui,
+# fuzz); exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs="$(nproc)"
 
 scripts/install-deps.sh --tests
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORELL_WERROR=ON
-cmake --build build -j"$(nproc)"
+cmake --build build -j"$jobs"
 mkdir -p build/test-artifacts
-ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
+ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
+
+# The fuzz targets build in a tree of their own with clang.
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORELL_FUZZ=ON -DSORELL_WERROR=ON
+cmake --build build/fuzz -j"$jobs" --target sorell_fuzz_all
+ctest --test-dir build/fuzz --output-on-failure -j"$jobs" -L fuzz
