@@ -19,13 +19,13 @@ struct StateColours
     Colour top, bottom, border, text;
 };
 
-const StateColours disabledState { Colour (0xff8c8f94), Colour (0xff6c6f74), Colour (0xff5a5d61), Colour (0xffc4c6c9) };
-const StateColours normalState { Colour (0xff2f5d8c), Colour (0xff1c3c60), Colour (0xff12283f), Colour (0xffffffff) };
-const StateColours overState { Colour (0xff4f86bf), Colour (0xff30608f), Colour (0xff1d4166), Colour (0xffffffff) };
-const StateColours pressedState { Colour (0xfff0a032), Colour (0xffc46d12), Colour (0xff7a420a), Colour (0xffffffff) };
+const StateColours disabledState{Colour (0xff8c8f94), Colour (0xff6c6f74), Colour (0xff5a5d61), Colour (0xffc4c6c9)};
+const StateColours normalState{Colour (0xff2f5d8c), Colour (0xff1c3c60), Colour (0xff12283f), Colour (0xffffffff)};
+const StateColours overState{Colour (0xff4f86bf), Colour (0xff30608f), Colour (0xff1d4166), Colour (0xffffffff)};
+const StateColours pressedState{Colour (0xfff0a032), Colour (0xffc46d12), Colour (0xff7a420a), Colour (0xffffffff)};
 
 // States in file-digit order: 1 disabled, 2 normal, 3 mouse over, 4 pressed or on.
-const StateColours* const states[] = { &disabledState, &normalState, &overState, &pressedState };
+const StateColours* const states[] = {&disabledState, &normalState, &overState, &pressedState};
 
 juce::Font captionFont (float height)
 {
@@ -56,7 +56,7 @@ public:
             format = std::make_unique<juce::PNGImageFormat>();
         }
 
-        if (! out.openedOk() || ! format->writeImageToStream (image, out))
+        if (!out.openedOk() || !format->writeImageToStream (image, out))
         {
             std::fprintf (stderr, "cannot write %s\n", file.getFullPathName().toRawUTF8());
             failed = true;
@@ -83,7 +83,7 @@ juce::Image buttonFace (int w, int h, const StateColours& c, float corner, const
     if (opaque)
         g.fillAll (Colour (0xff0f1722));
 
-    const auto bounds = juce::Rectangle<float> (0.5f, 0.5f, (float) w - 1.0f, (float) h - 1.0f);
+    const auto bounds = juce::Rectangle<float> (0.5f, 0.5f, (float)w - 1.0f, (float)h - 1.0f);
     g.setGradientFill (juce::ColourGradient::vertical (c.top, bounds.getY(), c.bottom, bounds.getBottom()));
     g.fillRoundedRectangle (bounds, corner);
 
@@ -111,7 +111,7 @@ juce::Image switchFace (int w, int h, int state)
     const auto& c = *states[state - 1];
     const bool on = state == 4;
 
-    const auto track = juce::Rectangle<float> (1.0f, 1.0f, (float) w - 2.0f, (float) h - 2.0f);
+    const auto track = juce::Rectangle<float> (1.0f, 1.0f, (float)w - 2.0f, (float)h - 2.0f);
     g.setGradientFill (juce::ColourGradient::vertical (c.bottom, track.getY(), c.top, track.getBottom()));
     g.fillRoundedRectangle (track, track.getHeight() / 2.0f);
     g.setColour (c.border);
@@ -147,7 +147,8 @@ juce::Image pageBackground()
 {
     auto image = makeImage (920, 610, true);
     juce::Graphics g (image);
-    g.setGradientFill (juce::ColourGradient (Colour (0xff14263b), 0.0f, 0.0f, Colour (0xff070d15), 920.0f, 610.0f, false));
+    g.setGradientFill (
+        juce::ColourGradient (Colour (0xff14263b), 0.0f, 0.0f, Colour (0xff070d15), 920.0f, 610.0f, false));
     g.fillAll();
 
     g.setColour (juce::Colours::white.withAlpha (0.03f));
@@ -181,7 +182,12 @@ juce::Image replacementBackground()
     return image;
 }
 
-enum class TitleGlyph { close, minimise, upgrade };
+enum class TitleGlyph
+{
+    close,
+    minimise,
+    upgrade
+};
 
 // Title-bar button icons; state 2 normal, 3 mouse over, 4 pressed.
 juce::Image titleIcon (TitleGlyph glyph, int state)
@@ -200,14 +206,14 @@ juce::Image titleIcon (TitleGlyph glyph, int state)
     switch (glyph)
     {
         case TitleGlyph::close:
-            path.addLineSegment ({ 7.0f, 7.0f, 17.0f, 17.0f }, 2.0f);
-            path.addLineSegment ({ 17.0f, 7.0f, 7.0f, 17.0f }, 2.0f);
+            path.addLineSegment ({7.0f, 7.0f, 17.0f, 17.0f}, 2.0f);
+            path.addLineSegment ({17.0f, 7.0f, 7.0f, 17.0f}, 2.0f);
             break;
         case TitleGlyph::minimise:
-            path.addLineSegment ({ 6.0f, 16.0f, 18.0f, 16.0f }, 2.0f);
+            path.addLineSegment ({6.0f, 16.0f, 18.0f, 16.0f}, 2.0f);
             break;
         case TitleGlyph::upgrade:
-            path.addArrow ({ 12.0f, 19.0f, 12.0f, 5.0f }, 2.5f, 9.0f, 6.0f);
+            path.addArrow ({12.0f, 19.0f, 12.0f, 5.0f}, 2.5f, 9.0f, 6.0f);
             break;
     }
     g.fillPath (path);
@@ -250,10 +256,10 @@ void writeSkin (Writer& out)
     out.write (juce::String::fromUTF8 ("ui/panel/遥控特效替换322-200.jpg"), replacementBackground());
 
     const ButtonSet plainSets[] = {
-        { "bt", 80, 26, 4.0f, "jpg" },
-        { "setbt", 88, 26, 4.0f, "jpg" },
-        { "hdbt", 400, 24, 3.0f, "jpg" },
-        { "bigbt", 82, 58, 6.0f, "jpg" },
+        {"bt", 80, 26, 4.0f, "jpg"},
+        {"setbt", 88, 26, 4.0f, "jpg"},
+        {"hdbt", 400, 24, 3.0f, "jpg"},
+        {"bigbt", 82, 58, 6.0f, "jpg"},
     };
     for (const auto& set : plainSets)
         for (int state = 1; state <= 4; ++state)
@@ -263,14 +269,14 @@ void writeSkin (Writer& out)
     for (int state = 1; state <= 4; ++state)
         out.write ("ui/switch68/" + juce::String (state) + ".png", switchFace (68, 26, state));
 
-    const char* v1Names[] = { "114-46灰色状态1.png", "114-46正常状态2.png", "114-46鼠标经过背景3.png",
-                              "114-46鼠标点击后背景4.png" };
+    const char* v1Names[] = {"114-46灰色状态1.png", "114-46正常状态2.png", "114-46鼠标经过背景3.png",
+                             "114-46鼠标点击后背景4.png"};
     for (int state = 1; state <= 4; ++state)
         out.write ("ui/button_v1/" + juce::String::fromUTF8 (v1Names[state - 1]),
                    buttonFace (114, 46, *states[state - 1], 8.0f, {}, 0.0f, false));
 
     // The preview, stop and replace buttons carry their caption in the image.
-    for (const char* caption : { "试听", "停止", "替换" })
+    for (const char* caption : {"试听", "停止", "替换"})
     {
         const auto text = juce::String::fromUTF8 (caption);
         for (int state = 1; state <= 4; ++state)
@@ -284,9 +290,9 @@ void writeSkin (Writer& out)
         const char* names[3];
     };
     const TitleSet titleSets[] = {
-        { TitleGlyph::close, { "关闭图标.png", "关闭鼠标经过图标.png", "关闭鼠标点击图标.png" } },
-        { TitleGlyph::minimise, { "最小化图标.png", "最小化鼠标经过图标.png", "最小化鼠标点击图标.png" } },
-        { TitleGlyph::upgrade, { "升级图标.png", "升级鼠标经过图标.png", "升级点击图标.png" } },
+        {TitleGlyph::close, {"关闭图标.png", "关闭鼠标经过图标.png", "关闭鼠标点击图标.png"}},
+        {TitleGlyph::minimise, {"最小化图标.png", "最小化鼠标经过图标.png", "最小化鼠标点击图标.png"}},
+        {TitleGlyph::upgrade, {"升级图标.png", "升级鼠标经过图标.png", "升级点击图标.png"}},
     };
     for (const auto& set : titleSets)
         for (int i = 0; i < 3; ++i)

@@ -15,15 +15,15 @@ void mytrayicon::mouseDown (const juce::MouseEvent& event)
     if (event.mods.isRightButtonDown())
         startTimer (50);
 
-    if (! event.mods.isLeftButtonDown())
+    if (!event.mods.isLeftButtonDown())
         return;
 
-    if (! mainWindow.isVisible())
+    if (!mainWindow.isVisible())
     {
         mainWindow.setVisible (true);
         return;
     }
-    if (! mainWindow.isShowing() || mainWindow.isMinimised())
+    if (!mainWindow.isShowing() || mainWindow.isMinimised())
     {
         mainWindow.setMinimised (false);
         mainWindow.toFront (true);
@@ -46,10 +46,12 @@ void mytrayicon::timerCallback()
 {
     stopTimer();
     juce::Component::SafePointer<mytrayicon> self (this);
-    createMenu().showMenuAsync (juce::PopupMenu::Options(), [self] (int result) {
-        if (self != nullptr)
-            handleMenuResult (result);
-    });
+    createMenu().showMenuAsync (juce::PopupMenu::Options(),
+                                [self] (int result)
+                                {
+                                    if (self != nullptr)
+                                        handleMenuResult (result);
+                                });
 }
 
 void mytrayicon::handleMenuResult (int result)
@@ -70,7 +72,7 @@ juce::String mytrayicon::aboutText()
     ProgramFolder::child ("current_version.txt").readLines (lines);
 
     auto text = juce::String ("Sorell") + juce::String::fromUTF8 ("控制面板 ");
-    if (! lines.isEmpty())
+    if (!lines.isEmpty())
         text += lines[0];
     return text;
 }

@@ -30,13 +30,12 @@ public:
     void setData (const Block& d) { data = d; }
 
     // Posts a message of the given type, text and value; safe from any thread.
-    static void post (juce::MessageListener& receiver, int32_t type, const juce::String& text = {},
-                      int32_t value = 0);
+    static void post (juce::MessageListener& receiver, int32_t type, const juce::String& text = {}, int32_t value = 0);
 
 private:
     juce::String text;
     juce::String text2;
     int32_t value = 0;
     int32_t type = 0;
-    Block data {};
+    Block data{};
 };

@@ -36,7 +36,10 @@ std::string convert (const char* to, const char* from, const char* input, size_t
     return out;
 }
 
-bool isLeadByte (unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool isLeadByte (unsigned char c)
+{
+    return c >= 0x81 && c <= 0xFE;
+}
 } // namespace
 
 std::string AnsiText::fromString (const juce::String& text)

@@ -42,7 +42,8 @@ void DebugLog::write (const juce::String& line)
 DebugLog::Capture::Capture()
 {
     const juce::ScopedLock sl (capturesLock());
-    sinks()[this] = [this] (const juce::String& line) {
+    sinks()[this] = [this] (const juce::String& line)
+    {
         const juce::ScopedLock own (lock);
         collected.add (line);
     };

@@ -17,12 +17,10 @@ public:
                                    const juce::String& text) = 0;
 
     // A notice that returns when the user has closed it.
-    virtual void showMessage (juce::MessageBoxIconType icon, const juce::String& title,
-                              const juce::String& text) = 0;
+    virtual void showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) = 0;
 
     // An OK/cancel question; true when the user chose OK.
-    virtual bool confirm (juce::MessageBoxIconType icon, const juce::String& title,
-                          const juce::String& text) = 0;
+    virtual bool confirm (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) = 0;
 
     // A file to open, or an empty File when the user cancelled.
     virtual juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial,

@@ -22,20 +22,17 @@ std::unique_ptr<Dialogs> Dialogs::install (std::unique_ptr<Dialogs> dialogs)
     return previous;
 }
 
-void JuceDialogs::showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title,
-                                    const juce::String& text)
+void JuceDialogs::showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text)
 {
     juce::AlertWindow::showMessageBoxAsync (icon, title, text);
 }
 
-void JuceDialogs::showMessage (juce::MessageBoxIconType icon, const juce::String& title,
-                               const juce::String& text)
+void JuceDialogs::showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text)
 {
     juce::AlertWindow::showMessageBox (icon, title, text);
 }
 
-bool JuceDialogs::confirm (juce::MessageBoxIconType icon, const juce::String& title,
-                           const juce::String& text)
+bool JuceDialogs::confirm (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text)
 {
     return juce::AlertWindow::showOkCancelBox (icon, title, text);
 }

@@ -7,12 +7,9 @@
 class JuceDialogs : public Dialogs
 {
 public:
-    void showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title,
-                           const juce::String& text) override;
-    void showMessage (juce::MessageBoxIconType icon, const juce::String& title,
-                      const juce::String& text) override;
-    bool confirm (juce::MessageBoxIconType icon, const juce::String& title,
-                  const juce::String& text) override;
+    void showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override;
+    void showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override;
+    bool confirm (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override;
     juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial,
                                  const juce::String& patterns) override;
     int runModal (juce::DialogWindow& window) override;

@@ -20,10 +20,12 @@ juce::File RuntimeFolder::get()
 bool RuntimeFolder::ensureExists()
 {
     const auto folder = get();
-    if (! folder.isDirectory() && ! folder.createDirectory())
+    if (!folder.isDirectory() && !folder.createDirectory())
         return false;
 
-    struct stat info {};
+    struct stat info
+    {
+    };
     const auto path = folder.getFullPathName().toStdString();
     if (::stat (path.c_str(), &info) != 0 || info.st_uid != ::getuid())
         return false;

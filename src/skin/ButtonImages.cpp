@@ -3,7 +3,7 @@
 
 const juce::Image& ButtonImages::forState (bool enabled, bool isPressed, bool mouseOver) const
 {
-    if (! enabled)
+    if (!enabled)
         return disabled;
     if (isPressed)
         return pressed;

@@ -17,15 +17,15 @@ juce::Image Skin::image (const juce::String& relativePath)
 
 bool Skin::isDisabled (const juce::Component& component)
 {
-    if (! component.isEnabled())
+    if (!component.isEnabled())
         return true;
     const auto* parent = component.getParentComponent();
-    return parent != nullptr && ! parent->isEnabled();
+    return parent != nullptr && !parent->isEnabled();
 }
 
 void Skin::drawAtOrigin (juce::Graphics& g, const juce::Image& image)
 {
-    if (! image.isValid() || g.getClipBounds().isEmpty())
+    if (!image.isValid() || g.getClipBounds().isEmpty())
         return;
     g.drawImageTransformed (image, juce::AffineTransform(), false);
 }

@@ -3,14 +3,14 @@
 
 #include "skin/Skin.h"
 
-void button_look::setImages (const juce::String& normal, const juce::String& pressed,
-                             const juce::String& over, const juce::String& disabled)
+void button_look::setImages (const juce::String& normal, const juce::String& pressed, const juce::String& over,
+                             const juce::String& disabled)
 {
-    images = { Skin::image (normal), Skin::image (over), Skin::image (pressed), Skin::image (disabled) };
+    images = {Skin::image (normal), Skin::image (over), Skin::image (pressed), Skin::image (disabled)};
 }
 
-void button_look::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
-                                        bool mouseOver, bool pressed)
+void button_look::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool mouseOver,
+                                        bool pressed)
 {
-    Skin::drawAtOrigin (g, images.forState (! Skin::isDisabled (button), pressed, mouseOver));
+    Skin::drawAtOrigin (g, images.forState (!Skin::isDisabled (button), pressed, mouseOver));
 }

@@ -8,11 +8,11 @@ class button_look : public juce::LookAndFeel_V3
 {
 public:
     // Relative paths in the order normal, pressed, mouse over, disabled.
-    void setImages (const juce::String& normal, const juce::String& pressed,
-                    const juce::String& over, const juce::String& disabled);
+    void setImages (const juce::String& normal, const juce::String& pressed, const juce::String& over,
+                    const juce::String& disabled);
 
-    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&,
-                               bool mouseOver, bool pressed) override;
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool mouseOver,
+                               bool pressed) override;
 
 private:
     ButtonImages images;

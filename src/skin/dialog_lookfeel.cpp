@@ -11,9 +11,8 @@ void dialog_lookfeel::drawDocumentWindowTitleBar (juce::DocumentWindow& window, 
     const auto background = window.getBackgroundColour();
 
     // The same gradient fills the bar and, as no colour is set later, the title text.
-    g.setGradientFill (juce::ColourGradient::vertical (background, 0.0f,
-                                                        background.contrasting (isActive ? 0.05f : 0.01f),
-                                                        static_cast<float> (h)));
+    g.setGradientFill (juce::ColourGradient::vertical (
+        background, 0.0f, background.contrasting (isActive ? 0.05f : 0.01f), static_cast<float> (h)));
     g.fillAll();
 
     Skin::drawAtOrigin (g, Skin::image ("panel\\title.jpg"));
@@ -71,8 +70,7 @@ juce::Button* dialog_lookfeel::createDocumentWindowButton (int buttonType)
 
     auto* button = new juce::ImageButton (name);
     const auto transparent = juce::Colours::transparentBlack;
-    button->setImages (false, false, false,
-                       Skin::image (juce::String::fromUTF8 (normal)), 1.0f, transparent,
+    button->setImages (false, false, false, Skin::image (juce::String::fromUTF8 (normal)), 1.0f, transparent,
                        Skin::image (juce::String::fromUTF8 (over)), 1.0f, transparent,
                        Skin::image (juce::String::fromUTF8 (down)), 1.0f, transparent);
     return button;

@@ -12,8 +12,8 @@ public:
                     const juce::String& disabled);
 
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool mouseOver, bool pressed) override;
-    void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h, bool ticked,
-                      bool enabled, bool mouseOver, bool pressed) override;
+    void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h, bool ticked, bool enabled,
+                      bool mouseOver, bool pressed) override;
 
 private:
     ButtonImages images;

@@ -12,13 +12,11 @@ void mode_btn_lookfeel::setImages (const juce::String& normal, const juce::Strin
     disabledImage = Skin::image (disabled);
 }
 
-void mode_btn_lookfeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool mouseOver,
-                                          bool pressed)
+void mode_btn_lookfeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool mouseOver, bool pressed)
 {
     const auto w = static_cast<float> (button.getWidth());
     const auto h = static_cast<float> (button.getHeight());
-    drawTickBox (g, button, 0.0f, 0.0f, w, h, button.getToggleState(), ! Skin::isDisabled (button), mouseOver,
-                 pressed);
+    drawTickBox (g, button, 0.0f, 0.0f, w, h, button.getToggleState(), !Skin::isDisabled (button), mouseOver, pressed);
 
     g.setColour (button.findColour (juce::ToggleButton::textColourId));
     const int textX = button.getWidth() < 80 ? 5 : 0;
@@ -26,10 +24,10 @@ void mode_btn_lookfeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
                       juce::Justification::centred, 10);
 }
 
-void mode_btn_lookfeel::drawTickBox (juce::Graphics& g, juce::Component&, float, float, float, float,
-                                     bool ticked, bool enabled, bool mouseOver, bool pressed)
+void mode_btn_lookfeel::drawTickBox (juce::Graphics& g, juce::Component&, float, float, float, float, bool ticked,
+                                     bool enabled, bool mouseOver, bool pressed)
 {
-    if (enabled && ! ticked && ! pressed)
+    if (enabled && !ticked && !pressed)
     {
         Skin::drawAtOrigin (g, mouseOver ? overImage : normalImage);
         return;

@@ -9,12 +9,12 @@ class mode_btn_lookfeel : public juce::LookAndFeel_V3
 {
 public:
     // Relative paths in the order normal, toggled-on or pressed, mouse over, disabled.
-    void setImages (const juce::String& normal, const juce::String& onOrPressed,
-                    const juce::String& over, const juce::String& disabled);
+    void setImages (const juce::String& normal, const juce::String& onOrPressed, const juce::String& over,
+                    const juce::String& disabled);
 
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool mouseOver, bool pressed) override;
-    void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h, bool ticked,
-                      bool enabled, bool mouseOver, bool pressed) override;
+    void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h, bool ticked, bool enabled,
+                      bool mouseOver, bool pressed) override;
 
 private:
     juce::Image normalImage, onImage, overImage, disabledImage;

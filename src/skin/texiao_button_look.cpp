@@ -22,7 +22,8 @@ void texiao_button_look::drawButtonText (juce::Graphics& g, juce::TextButton& bu
 {
     g.setFont (juce::Font (15.0f, juce::Font::plain));
 
-    const auto colourId = button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId;
+    const auto colourId =
+        button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId;
     g.setColour (button.findColour (colourId).withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
 
     const int width = button.getWidth();

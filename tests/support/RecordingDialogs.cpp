@@ -4,18 +4,17 @@
 void RecordingDialogs::showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title,
                                          const juce::String& text)
 {
-    shown.push_back ({ "message", icon, title, text });
+    shown.push_back ({"message", icon, title, text});
 }
 
-void RecordingDialogs::showMessage (juce::MessageBoxIconType icon, const juce::String& title,
-                                    const juce::String& text)
+void RecordingDialogs::showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text)
 {
-    shown.push_back ({ "message", icon, title, text });
+    shown.push_back ({"message", icon, title, text});
 }
 
 bool RecordingDialogs::confirm (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text)
 {
-    shown.push_back ({ "confirm", icon, title, text });
+    shown.push_back ({"confirm", icon, title, text});
     if (confirmAnswers.empty())
         return false;
     const bool answer = confirmAnswers.front();
@@ -25,7 +24,7 @@ bool RecordingDialogs::confirm (juce::MessageBoxIconType icon, const juce::Strin
 
 juce::File RecordingDialogs::chooseFileToOpen (const juce::String& title, const juce::File&, const juce::String&)
 {
-    shown.push_back ({ "file", juce::MessageBoxIconType::NoIcon, title, {} });
+    shown.push_back ({"file", juce::MessageBoxIconType::NoIcon, title, {}});
     if (fileAnswers.empty())
         return {};
     auto answer = fileAnswers.front();
@@ -35,7 +34,7 @@ juce::File RecordingDialogs::chooseFileToOpen (const juce::String& title, const 
 
 int RecordingDialogs::runModal (juce::DialogWindow& window)
 {
-    shown.push_back ({ "modal", juce::MessageBoxIconType::NoIcon, window.getName(), {} });
+    shown.push_back ({"modal", juce::MessageBoxIconType::NoIcon, window.getName(), {}});
     return onModal ? onModal (window) : 0;
 }
 

@@ -18,8 +18,7 @@ public:
         juce::String text;
     };
 
-    void showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title,
-                           const juce::String& text) override;
+    void showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override;
     void showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override;
     bool confirm (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override;
     juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial,
@@ -27,8 +26,8 @@ public:
     int runModal (juce::DialogWindow& window) override;
 
     std::vector<Shown> shown;
-    std::deque<bool> confirmAnswers;     // empty: cancel
-    std::deque<juce::File> fileAnswers;  // empty: cancelled
+    std::deque<bool> confirmAnswers;    // empty: cancel
+    std::deque<juce::File> fileAnswers; // empty: cancelled
     // Called with the modal window instead of running it; returns its modal result.
     std::function<int (juce::DialogWindow&)> onModal;
 };

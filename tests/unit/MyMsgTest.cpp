@@ -14,7 +14,7 @@ struct Receiver : juce::MessageListener
     void handleMessage (const juce::Message& m) override
     {
         const auto& msg = static_cast<const MyMsg&> (m);
-        received.push_back ({ msg.getType(), msg.getValue(), msg.getText() });
+        received.push_back ({msg.getType(), msg.getValue(), msg.getText()});
     }
     struct Seen
     {
@@ -32,11 +32,11 @@ TEST (MyMsg, NewRecordIsEmpty)
     EXPECT_TRUE (msg.getText2().isEmpty());
     EXPECT_EQ (msg.getValue(), 0);
     EXPECT_EQ (msg.getType(), 0);
-    EXPECT_EQ (msg.getData(), MyMsg::Block {});
+    EXPECT_EQ (msg.getData(), MyMsg::Block{});
 
-    MyMsg::Block block {};
+    MyMsg::Block block{};
     for (int i = 0; i < 16; ++i)
-        block[(size_t) i] = i * 7 - 3;
+        block[(size_t)i] = i * 7 - 3;
     msg.setData (block);
     EXPECT_EQ (msg.getData(), block);
 }
@@ -44,19 +44,21 @@ TEST (MyMsg, NewRecordIsEmpty)
 TEST (MyMsg, DeliveredInPostingOrderAcrossThreads)
 {
     Receiver receiver;
-    std::thread worker ([&] {
-        MyMsg::post (receiver, 5, {}, 0);
-        MyMsg::post (receiver, 5, {}, 1);
-        for (int i = 0; i < 50; ++i)
-            MyMsg::post (receiver, 7, {}, i);
-    });
+    std::thread worker (
+        [&]
+        {
+            MyMsg::post (receiver, 5, {}, 0);
+            MyMsg::post (receiver, 5, {}, 1);
+            for (int i = 0; i < 50; ++i)
+                MyMsg::post (receiver, 7, {}, i);
+        });
     worker.join();
 
     ASSERT_TRUE (MessagePump::runUntil ([&] { return receiver.received.size() == 52; }));
     EXPECT_EQ (receiver.received[0].value, 0);
     EXPECT_EQ (receiver.received[1].value, 1);
     for (int i = 0; i < 50; ++i)
-        EXPECT_EQ (receiver.received[(size_t) i + 2].value, i);
+        EXPECT_EQ (receiver.received[(size_t)i + 2].value, i);
 }
 
 TEST (MyMsg, MessageToDeletedListenerIsDropped)

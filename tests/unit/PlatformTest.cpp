@@ -20,9 +20,9 @@ TEST (AnsiText, RoundTripsChineseThroughGbk)
 
 TEST (AnsiText, ReadsStopAtZeroOrLimit)
 {
-    const char bytes[] = { 'a', 'b', 'c', 'd' }; // no terminating zero
+    const char bytes[] = {'a', 'b', 'c', 'd'}; // no terminating zero
     EXPECT_EQ (AnsiText::toString (bytes, 3), "abc");
-    const char withZero[] = { 'a', 0, 'c' };
+    const char withZero[] = {'a', 0, 'c'};
     EXPECT_EQ (AnsiText::toString (withZero, 3), "a");
 }
 
@@ -39,7 +39,7 @@ TEST (DebugLog, CaptureSeesLinesFromAnyThread)
     DebugLog::Capture capture;
     DebugLog::write ("first");
     std::thread ([] { DebugLog::write ("from a thread"); }).join();
-    EXPECT_EQ (capture.lines(), juce::StringArray ({ "first", "from a thread" }));
+    EXPECT_EQ (capture.lines(), juce::StringArray ({"first", "from a thread"}));
 }
 
 TEST (ProgramFolder, ChildJoinsBackslashPaths)
@@ -55,7 +55,9 @@ TEST (RuntimeFolder, CreatedPrivate)
     const auto dir = temp.getFile();
     setenv ("SORELL_RUNTIME_DIR", dir.getFullPathName().toRawUTF8(), 1);
     ASSERT_TRUE (RuntimeFolder::ensureExists());
-    struct stat info {};
+    struct stat info
+    {
+    };
     ASSERT_EQ (::stat (dir.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 0777, 0700u);
     dir.deleteRecursively();
@@ -91,7 +93,7 @@ TEST (TrayIcon, MenuHasFiveItemsInOrder)
         EXPECT_TRUE (it.getItem().isEnabled);
         EXPECT_FALSE (it.getItem().isTicked);
     }
-    EXPECT_EQ (ids, juce::Array<int> ({ 1, 2, 3, 4, 5 }));
+    EXPECT_EQ (ids, juce::Array<int> ({1, 2, 3, 4, 5}));
     EXPECT_EQ (texts[4], juce::String::fromUTF8 ("退出面板"));
     EXPECT_EQ (texts[0], juce::String::fromUTF8 ("导出版本信息"));
 }

@@ -19,12 +19,11 @@ juce::Colour sample (const juce::Image& image)
 
 bool sameColour (juce::Colour a, juce::Colour b)
 {
-    return std::abs (a.getRed() - b.getRed()) <= 6 && std::abs (a.getGreen() - b.getGreen()) <= 6
-           && std::abs (a.getBlue() - b.getBlue()) <= 6;
+    return std::abs (a.getRed() - b.getRed()) <= 6 && std::abs (a.getGreen() - b.getGreen()) <= 6 &&
+           std::abs (a.getBlue() - b.getBlue()) <= 6;
 }
 
-template <typename Draw>
-juce::Image render (int w, int h, Draw&& draw)
+template <typename Draw> juce::Image render (int w, int h, Draw&& draw)
 {
     juce::Image image (juce::Image::ARGB, w, h, true);
     juce::Graphics g (image);
@@ -44,19 +43,37 @@ void expectShows (const juce::Image& drawn, const juce::String& skinPath)
 
 TEST (SkinLook, EveryImageTheSkinNamesExists)
 {
-    const char* files[] = { "panel/bk.jpg", "panel/title.jpg", "panel/遥控特效替换322-200.jpg",
-                            "bigbt/1.jpg", "bt/4.jpg", "setbt/2.jpg", "hdbt/3.jpg", "switch68/4.png",
-                            "button_v1/114-46灰色状态1.png", "button_v1/114-46正常状态2.png",
-                            "button_v1/114-46鼠标经过背景3.png", "button_v1/114-46鼠标点击后背景4.png",
-                            "试听86-46/1试听.png", "停止86-46/4停止.png", "替换86-46/2替换.png",
-                            "title/关闭图标.png", "title/最小化鼠标点击图标.png", "title/升级点击图标.png" };
+    const char* files[] = {"panel/bk.jpg",
+                           "panel/title.jpg",
+                           "panel/遥控特效替换322-200.jpg",
+                           "bigbt/1.jpg",
+                           "bt/4.jpg",
+                           "setbt/2.jpg",
+                           "hdbt/3.jpg",
+                           "switch68/4.png",
+                           "button_v1/114-46灰色状态1.png",
+                           "button_v1/114-46正常状态2.png",
+                           "button_v1/114-46鼠标经过背景3.png",
+                           "button_v1/114-46鼠标点击后背景4.png",
+                           "试听86-46/1试听.png",
+                           "停止86-46/4停止.png",
+                           "替换86-46/2替换.png",
+                           "title/关闭图标.png",
+                           "title/最小化鼠标点击图标.png",
+                           "title/升级点击图标.png"};
     for (const char* file : files)
         EXPECT_TRUE (Skin::image (juce::String::fromUTF8 (file)).isValid()) << file;
 
-    const struct { const char* file; int w, h; } sizes[] = {
-        { "bigbt/2.jpg", 82, 58 }, { "hdbt/2.jpg", 400, 24 }, { "switch68/2.png", 68, 26 }, { "bt/2.jpg", 80, 26 },
-        { "setbt/2.jpg", 88, 26 }, { "button_v1/114-46正常状态2.png", 114, 46 }, { "试听86-46/2试听.png", 86, 46 },
-        { "panel/遥控特效替换322-200.jpg", 322, 200 }, { "panel/bk.jpg", 920, 610 },
+    const struct
+    {
+        const char* file;
+        int w, h;
+    } sizes[] = {
+        {"bigbt/2.jpg", 82, 58},         {"hdbt/2.jpg", 400, 24},
+        {"switch68/2.png", 68, 26},      {"bt/2.jpg", 80, 26},
+        {"setbt/2.jpg", 88, 26},         {"button_v1/114-46正常状态2.png", 114, 46},
+        {"试听86-46/2试听.png", 86, 46}, {"panel/遥控特效替换322-200.jpg", 322, 200},
+        {"panel/bk.jpg", 920, 610},
     };
     for (const auto& s : sizes)
     {
@@ -68,7 +85,7 @@ TEST (SkinLook, EveryImageTheSkinNamesExists)
 
 TEST (SkinLook, FourButtonStatesAreDistinct)
 {
-    for (const char* set : { "bt", "bigbt", "hdbt", "setbt" })
+    for (const char* set : {"bt", "bigbt", "hdbt", "setbt"})
         for (int a = 1; a <= 4; ++a)
             for (int b = a + 1; b <= 4; ++b)
                 EXPECT_FALSE (sameColour (sample (Skin::image (juce::String (set) + "/" + juce::String (a) + ".jpg")),
@@ -92,19 +109,18 @@ TEST (SkinLook, ModeButtonImagePerState)
         const char* image;
     };
     const Case cases[] = {
-        { true, false, false, false, "bigbt/2.jpg" },
-        { true, false, true, false, "bigbt/3.jpg" },
-        { true, false, false, true, "bigbt/4.jpg" },
-        { true, true, false, false, "bigbt/4.jpg" },
-        { true, true, true, false, "bigbt/4.jpg" }, // on stays on under the mouse
-        { false, true, false, false, "bigbt/1.jpg" }, // disabled wins over on
-        { false, false, true, false, "bigbt/1.jpg" },
+        {true, false, false, false, "bigbt/2.jpg"}, {true, false, true, false, "bigbt/3.jpg"},
+        {true, false, false, true, "bigbt/4.jpg"},  {true, true, false, false, "bigbt/4.jpg"},
+        {true, true, true, false, "bigbt/4.jpg"},   // on stays on under the mouse
+        {false, true, false, false, "bigbt/1.jpg"}, // disabled wins over on
+        {false, false, true, false, "bigbt/1.jpg"},
     };
     for (const auto& c : cases)
     {
         button.setEnabled (c.enabled);
         button.setToggleState (c.on, juce::dontSendNotification);
-        const auto drawn = render (82, 58, [&] (juce::Graphics& g) { look.drawToggleButton (g, button, c.over, c.pressed); });
+        const auto drawn =
+            render (82, 58, [&] (juce::Graphics& g) { look.drawToggleButton (g, button, c.over, c.pressed); });
         SCOPED_TRACE (testing::Message() << "enabled " << c.enabled << " on " << c.on << " over " << c.over
                                          << " pressed " << c.pressed);
         expectShows (drawn, c.image);
@@ -120,10 +136,11 @@ TEST (SkinLook, ButtonLookInsideDisabledParentShowsDisabledImage)
     juce::TextButton button;
     parent.addAndMakeVisible (button);
     button.setBounds (0, 0, 80, 26);
-    const auto draw = [&] (bool over, bool pressed) {
-        return render (80, 26, [&] (juce::Graphics& g) {
-            look.drawButtonBackground (g, button, juce::Colours::black, over, pressed);
-        });
+    const auto draw = [&] (bool over, bool pressed)
+    {
+        return render (80, 26,
+                       [&] (juce::Graphics& g)
+                       { look.drawButtonBackground (g, button, juce::Colours::black, over, pressed); });
     };
 
     expectShows (draw (false, false), "bt/2.jpg");
@@ -141,7 +158,7 @@ TEST (SkinLook, HardSetLookDrawsImageButNoText)
 
     juce::ToggleButton withText ("SOME LONG CAPTION");
     juce::ToggleButton withoutText;
-    for (auto* b : { &withText, &withoutText })
+    for (auto* b : {&withText, &withoutText})
     {
         b->setBounds (0, 0, 86, 46);
         b->setColour (juce::ToggleButton::textColourId, juce::Colours::red);
@@ -164,10 +181,11 @@ TEST (SkinLook, TexiaoLookPicksButtonV1FilePerState)
     texiao_button_look look;
     juce::TextButton button ("x");
     button.setBounds (0, 0, 114, 46);
-    const auto draw = [&] (bool over, bool pressed) {
-        return render (114, 46, [&] (juce::Graphics& g) {
-            look.drawButtonBackground (g, button, juce::Colours::black, over, pressed);
-        });
+    const auto draw = [&] (bool over, bool pressed)
+    {
+        return render (114, 46,
+                       [&] (juce::Graphics& g)
+                       { look.drawButtonBackground (g, button, juce::Colours::black, over, pressed); });
     };
     expectShows (draw (false, false), juce::String::fromUTF8 ("button_v1/114-46正常状态2.png"));
     expectShows (draw (true, false), juce::String::fromUTF8 ("button_v1/114-46鼠标经过背景3.png"));
@@ -183,7 +201,8 @@ TEST (SkinLook, TexiaoTextIsDimmedWhenDisabled)
     button.setBounds (0, 0, 114, 46);
     button.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
 
-    const auto maxAlpha = [&] {
+    const auto maxAlpha = [&]
+    {
         const auto image = render (114, 46, [&] (juce::Graphics& g) { look.drawButtonText (g, button, false, false); });
         juce::uint8 alpha = 0;
         for (int y = 0; y < 46; ++y)
@@ -199,8 +218,8 @@ TEST (SkinLook, TexiaoTextIsDimmedWhenDisabled)
 TEST (SkinLook, DialogLookMakesImageTitleButtons)
 {
     dialog_lookfeel look;
-    for (int kind : { juce::DocumentWindow::closeButton, juce::DocumentWindow::minimiseButton,
-                      juce::DocumentWindow::maximiseButton })
+    for (int kind : {juce::DocumentWindow::closeButton, juce::DocumentWindow::minimiseButton,
+                     juce::DocumentWindow::maximiseButton})
     {
         std::unique_ptr<juce::Button> button (look.createDocumentWindowButton (kind));
         auto* image = dynamic_cast<juce::ImageButton*> (button.get());

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "skin/myslider.h"
-#include "skin/myslider1.h"
-#include "skin/myslider2.h"
-#include "skin/myslider3.h"
 #include "skin/mynewslider.h"
 #include "skin/mynewslider1.h"
 #include "skin/mynewslidertamsel.h"
 #include "skin/mynewsliderverin.h"
+#include "skin/myslider.h"
+#include "skin/myslider1.h"
+#include "skin/myslider2.h"
+#include "skin/myslider3.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +37,8 @@ TEST (SliderText, PrefixAndValueOfEveryClass)
         double value;
         const char* text;
     } cases[] = {
-        { &f, 40.0, "当前音量40" },   { &a, 2.5, "当前设置2.5" },  { &b, -6.0, "当前设置-6" },
-        { &c, 12.5, "当前设置12.5" }, { &d, 3.0, "当前设置3" },    { &e, 0.0, "当前音量0" },
-        { &g, -12.25, "-12.25" },     { &h, 1.0 / 3.0, "0.333333" },
+        {&f, 40.0, "当前音量40"}, {&a, 2.5, "当前设置2.5"}, {&b, -6.0, "当前设置-6"}, {&c, 12.5, "当前设置12.5"},
+        {&d, 3.0, "当前设置3"},   {&e, 0.0, "当前音量0"},   {&g, -12.25, "-12.25"},   {&h, 1.0 / 3.0, "0.333333"},
     };
     for (const auto& t : cases)
         EXPECT_EQ (textAt (*t.slider, t.value, t.value), juce::String::fromUTF8 (t.text)) << t.text;
