@@ -7,22 +7,27 @@ set(SORELL_TEST_ARTIFACTS ${CMAKE_BINARY_DIR}/test-artifacts)
 
 # Helpers shared by every test layer: message-loop pumping, recording dialogs, fixtures.
 file(GLOB SORELL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+list(REMOVE_ITEM SORELL_TEST_SUPPORT_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
 add_library(sorell_test_support STATIC ${SORELL_TEST_SUPPORT_SOURCES})
 target_include_directories(sorell_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/sim)
-target_link_libraries(sorell_test_support PUBLIC sorell_core GTest::gtest GTest::gmock PRIVATE sorell_warnings)
+target_link_libraries(sorell_test_support PUBLIC sorell_core GTest::gtest GTest::gmock PRIVATE X11 sorell_warnings)
 target_compile_definitions(sorell_test_support PUBLIC
   SORELL_TEST_PROGRAM_DIR="${SORELL_PROGRAM_DIR}"
   SORELL_TEST_ARTIFACTS_DIR="${SORELL_TEST_ARTIFACTS}"
   SORELL_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
 # One executable per layer; every test in it carries the layer's label.
+# The GUI layer's main starts a private X server before the framework connects to one.
 function(sorell_test_layer layer)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${layer}/*.cpp)
   if(NOT sources)
     return()
   endif()
   set(target sorell-${layer}-tests)
-  add_executable(${target} ${sources})
+  add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  if(layer STREQUAL "gui")
+    target_compile_definitions(${target} PRIVATE SORELL_TEST_OWN_DISPLAY=1)
+  endif()
   target_link_libraries(${target} PRIVATE sorell_test_support sorell_warnings)
   add_dependencies(${target} sorell-panel sorell_skin)
   if(TARGET sorell_program_folder)

@@ -14,6 +14,10 @@ juce::File ProgramFolder::get()
 {
     if (overridden() != juce::File())
         return overridden();
+    // The kernel's link names the binary however it was started (PATH, symlink, bare name).
+    const auto self = juce::File ("/proc/self/exe").getLinkedTarget();
+    if (self.existsAsFile())
+        return self.getParentDirectory();
     return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
 }
 

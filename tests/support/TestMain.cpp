@@ -2,6 +2,7 @@
 // Shared main of every test executable: JUCE's message system runs on the test thread and
 // the panel finds its skin and libraries in the built program folder.
 #include "platform/ProgramFolder.h"
+#include "support/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,10 +10,22 @@
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
-    juce::ScopedJuceInitialiser_GUI juce;
-    ProgramFolder::overrideForTests (juce::File (SORELL_TEST_PROGRAM_DIR));
-    juce::File (SORELL_TEST_ARTIFACTS_DIR).createDirectory();
-    const int result = RUN_ALL_TESTS();
-    juce::DeletedAtShutdown::deleteAll();
+#if SORELL_TEST_OWN_DISPLAY
+    // The framework binds to the display it first sees, so the server comes first.
+    XvfbDisplay display;
+    if (!display.isRunning())
+    {
+        std::fprintf (stderr, "cannot start Xvfb\n");
+        return 1;
+    }
+#endif
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        ProgramFolder::overrideForTests (juce::File (SORELL_TEST_PROGRAM_DIR));
+        juce::File (SORELL_TEST_ARTIFACTS_DIR).createDirectory();
+        result = RUN_ALL_TESTS();
+        juce::DeletedAtShutdown::deleteAll();
+    }
     return result;
 }

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/PanelProcess.h"
+
+#include "support/XvfbDisplay.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+PanelProcess::PanelProcess()
+{
+    home.getFile().createDirectory();
+}
+
+PanelProcess::~PanelProcess()
+{
+    terminate();
+    home.getFile().deleteRecursively();
+}
+
+bool PanelProcess::start()
+{
+    const auto program = juce::File (SORELL_TEST_PROGRAM_DIR).getChildFile ("sorell-panel").getFullPathName();
+    const auto homePath = home.getFile().getFullPathName();
+    pid = ::fork();
+    if (pid == 0)
+    {
+        ::setenv ("HOME", homePath.toRawUTF8(), 1);
+        ::execl (program.toRawUTF8(), program.toRawUTF8(), static_cast<char*> (nullptr));
+        ::_exit (127);
+    }
+    return pid > 0;
+}
+
+bool PanelProcess::isRunning() const
+{
+    return pid > 0 && ::waitpid (pid, nullptr, WNOHANG) == 0;
+}
+
+int PanelProcess::waitForExit (int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    while (juce::Time::getMillisecondCounter() < deadline)
+    {
+        int status = 0;
+        if (::waitpid (pid, &status, WNOHANG) == pid)
+        {
+            pid = -1;
+            return WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+        }
+        juce::Thread::sleep (10);
+    }
+    return -1;
+}
+
+void PanelProcess::terminate()
+{
+    if (pid <= 0)
+        return;
+    ::kill (pid, SIGTERM);
+    if (waitForExit (3000) < 0 && pid > 0)
+    {
+        ::kill (pid, SIGKILL);
+        ::waitpid (pid, nullptr, 0);
+    }
+    pid = -1;
+}
+
+juce::String PanelProcess::findWindow (int timeoutMs)
+{
+    return XvfbDisplay::run ({"timeout", juce::String (timeoutMs / 1000.0) + "s", "xdotool", "search", "--sync",
+                              "--onlyvisible", "--name", "Sorell"},
+                             timeoutMs + 2000)
+        .upToFirstOccurrenceOf ("\n", false, false)
+        .trim();
+}
+
+PanelProcess::Geometry PanelProcess::windowGeometry (const juce::String& window)
+{
+    Geometry g;
+    const auto text = XvfbDisplay::run ({"xdotool", "getwindowgeometry", "--shell", window});
+    for (const auto& line : juce::StringArray::fromLines (text))
+    {
+        const auto key = line.upToFirstOccurrenceOf ("=", false, false);
+        const int value = line.fromFirstOccurrenceOf ("=", false, false).getIntValue();
+        if (key == "X")
+            g.x = value;
+        else if (key == "Y")
+            g.y = value;
+        else if (key == "WIDTH")
+            g.width = value;
+        else if (key == "HEIGHT")
+            g.height = value;
+    }
+    return g;
+}
