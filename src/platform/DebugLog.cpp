@@ -26,8 +26,10 @@ bool toStderr()
 }
 } // namespace
 
-void DebugLog::write (const juce::String& line)
+void DebugLog::write (const juce::String& text)
 {
+    // Lines may be written with or without their line feed; they are kept without.
+    const auto line = text.trimCharactersAtEnd ("\r\n");
     if (toStderr())
     {
         const auto utf8 = line.toStdString();

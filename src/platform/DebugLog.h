@@ -10,7 +10,7 @@
 class DebugLog
 {
 public:
-    static void write (const juce::String& line);
+    static void write (const juce::String& text);
 
     // Collects every line written while it exists, from any thread.
     class Capture

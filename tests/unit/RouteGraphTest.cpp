@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "routing/RouteGraph.h"
+#include "platform/DebugLog.h"
+#include "routing/MyProcessor.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace
+{
+using Connection = juce::AudioProcessorGraph::Connection;
+using NodeID = juce::AudioProcessorGraph::NodeID;
+
+Connection connection (juce::uint32 source, int sourceChannel, juce::uint32 destination, int destinationChannel)
+{
+    return {{NodeID (source), sourceChannel}, {NodeID (destination), destinationChannel}};
+}
+
+std::vector<int> setCells (const RouteMatrix& matrix)
+{
+    std::vector<int> cells;
+    for (int i = 0; i < RouteMatrix::cellCount; ++i)
+        if (matrix.cells[(size_t)i] != 0)
+            cells.push_back (i);
+    return cells;
+}
+
+struct ChangeCounter : juce::ChangeListener
+{
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++changes; }
+    int changes = 0;
+};
+} // namespace
+
+TEST (RouteGraph, NodesCaptionsChannelsAndPositions)
+{
+    RouteGraph routes;
+    const struct
+    {
+        juce::uint32 id;
+        const char* caption;
+        const char* label;
+        int channels;
+        double x, y;
+    } nodes[] = {
+        {1, "电脑录音", "WIN IN", 12, 0.25, 0.9},   {2, "电脑播放", "WIN OUT", 12, 0.75, 0.9},
+        {3, "机架输入", "ASIO IN", 8, 0.63, 0.1},   {4, "机架输出", "ASIO OUT", 8, 0.88, 0.1},
+        {5, "声卡输入", "DEVICE IN", 8, 0.13, 0.1}, {6, "声卡输出", "DEVICE OUT", 8, 0.38, 0.1},
+    };
+    ASSERT_EQ (routes.getGraph().getNumNodes(), 6);
+    for (const auto& n : nodes)
+    {
+        auto* node = routes.getGraph().getNodeForId (NodeID (n.id));
+        ASSERT_NE (node, nullptr);
+        EXPECT_EQ (node->getProcessor()->getName(), juce::String::fromUTF8 (n.caption));
+        EXPECT_EQ (node->getProcessor()->getTotalNumInputChannels(), n.channels) << n.label;
+        EXPECT_EQ (node->getProcessor()->getTotalNumOutputChannels(), n.channels) << n.label;
+        EXPECT_DOUBLE_EQ ((double)node->properties["x"], n.x);
+        EXPECT_DOUBLE_EQ ((double)node->properties["y"], n.y);
+        EXPECT_EQ (RouteGraph::nodeLabel (n.id), n.label);
+    }
+    EXPECT_EQ (RouteGraph::nodeLabel (0), "Unknown");
+    EXPECT_EQ (RouteGraph::nodeLabel (7), "Unknown");
+
+    EXPECT_EQ (MyProcessor::channelSetFor (juce::String::fromUTF8 ("我的电脑X")).size(), 12);
+    EXPECT_EQ (MyProcessor::channelSetFor (juce::String::fromUTF8 ("电")).size(), 8);
+}
+
+TEST (RouteGraph, ConnectionsSetTheirCellsAndDebugLines)
+{
+    const struct
+    {
+        juce::uint32 source;
+        int sourceChannel;
+        juce::uint32 destination;
+        int destinationChannel;
+        int cell;
+        const char* line;
+    } cases[] = {
+        {2, 0, 6, 1, 588, "WIN OUT:0->DEVICE OUT:1"},   {5, 7, 1, 11, 335, "DEVICE IN:7->WIN IN:11"},
+        {4, 0, 1, 0, 12, "ASIO OUT:0->WIN IN:0"},       {2, 11, 3, 7, 11 + 28 * 19, "WIN OUT:11->ASIO IN:7"},
+        {5, 0, 6, 0, 580, "DEVICE IN:0->DEVICE OUT:0"}, {4, 7, 3, 0, 348 + 7, "ASIO OUT:7->ASIO IN:0"},
+    };
+    for (const auto& c : cases)
+    {
+        RouteGraph routes;
+        ASSERT_TRUE (routes.getGraph().addConnection (
+            connection (c.source, c.sourceChannel, c.destination, c.destinationChannel)));
+        DebugLog::Capture log;
+        const auto matrix = routes.buildRouteMatrix();
+        EXPECT_EQ (setCells (matrix), std::vector<int>{c.cell}) << c.line;
+        EXPECT_EQ (log.lines(), juce::StringArray (c.line));
+    }
+}
+
+TEST (RouteGraph, MatrixCellTwelveGivesExactlyOneConnection)
+{
+    RouteGraph routes;
+    RouteMatrix matrix;
+    matrix.cells[12] = 1;
+    routes.applyRouteMatrix (matrix);
+    const auto connections = routes.getGraph().getConnections();
+    ASSERT_EQ (connections.size(), 1u);
+    EXPECT_EQ (connections[0], connection (RouteGraph::asioOut, 0, RouteGraph::winIn, 0));
+}
+
+TEST (RouteGraph, GraphRefusesInvalidConnections)
+{
+    RouteGraph routes;
+    auto& graph = routes.getGraph();
+    EXPECT_FALSE (graph.addConnection (connection (2, 0, 2, 1))); // same node
+    EXPECT_FALSE (graph.addConnection (connection (4, 8, 3, 0))); // source channel out of range
+    EXPECT_FALSE (graph.addConnection (connection (2, 0, 6, 8))); // destination channel out of range
+    EXPECT_FALSE (graph.addConnection (connection (9, 0, 1, 0))); // no such node
+    EXPECT_TRUE (graph.addConnection (connection (2, 11, 1, 11)));
+    EXPECT_FALSE (graph.addConnection (connection (2, 11, 1, 11))); // duplicate
+    EXPECT_EQ (graph.getConnections().size(), 1u);
+}
+
+TEST (RouteGraph, RandomMatricesRoundTrip)
+{
+    std::mt19937 random (1234);
+    RouteGraph routes;
+    for (int round = 0; round < 50; ++round)
+    {
+        RouteMatrix matrix;
+        const int density = (int)(random() % 100);
+        for (auto& cell : matrix.cells)
+            cell = (int)(random() % 100) < density ? (int32_t)random() | 1 : 0;
+
+        routes.applyRouteMatrix (matrix);
+        const auto built = routes.buildRouteMatrix();
+        for (int i = 0; i < RouteMatrix::cellCount; ++i)
+            ASSERT_EQ (built.cells[(size_t)i], matrix.cells[(size_t)i] != 0 ? 1 : 0)
+                << "round " << round << " cell " << i;
+    }
+}
+
+TEST (RouteGraph, ApplyingTheCurrentMatrixChangesNothing)
+{
+    RouteGraph routes;
+    routes.applyRouteMatrix (RouteMatrix::softwareModeDefault());
+    MessagePump::flush();
+
+    ChangeCounter counter;
+    routes.getGraph().addChangeListener (&counter);
+    const auto before = routes.getGraph().getConnections();
+    routes.applyRouteMatrix (RouteMatrix::softwareModeDefault());
+    MessagePump::flush();
+    EXPECT_EQ (routes.getGraph().getConnections(), before);
+    EXPECT_EQ (counter.changes, 0);
+
+    routes.applyRouteMatrix (RouteMatrix());
+    MessagePump::flush();
+    EXPECT_TRUE (routes.getGraph().getConnections().empty());
+    EXPECT_GT (counter.changes, 0);
+    routes.getGraph().removeChangeListener (&counter);
+}
+
+TEST (RouteMatrix, BytesAreLittleEndianCells)
+{
+    RouteMatrix matrix;
+    matrix.cells[0] = 1;
+    matrix.cells[1] = -2;
+    matrix.cells[783] = 0x01020304;
+    std::array<uint8_t, RouteMatrix::byteCount> bytes{};
+    matrix.writeTo (bytes.data());
+    EXPECT_EQ (bytes[0], 1);
+    EXPECT_EQ (bytes[4], 0xFE);
+    EXPECT_EQ (bytes[7], 0xFF);
+    EXPECT_EQ (bytes[3132], 0x04);
+    EXPECT_EQ (bytes[3135], 0x01);
+    EXPECT_EQ (RouteMatrix::readFrom (bytes.data()), matrix);
+}
+
+TEST (RouteMatrix, DefaultMatricesHoldTheirRoutes)
+{
+    EXPECT_EQ (setCells (RouteMatrix::hardwareModeDefault()),
+               (std::vector<int>{20, 21 + 28, 560 + 0 * 28, 560 + 2, 560 + 1 + 28, 560 + 3 + 28}));
+    const auto software = setCells (RouteMatrix::softwareModeDefault());
+    EXPECT_EQ (software.size(), 14u);
+    for (int cell :
+         {12, 13 + 28, 22, 23 + 28, 356, 357 + 28, 336 + 2 + 56, 336 + 5 + 140, 572, 573 + 28, 560, 561 + 28})
+        EXPECT_NE (std::find (software.begin(), software.end(), cell), software.end()) << cell;
+}
