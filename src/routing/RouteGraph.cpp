@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "routing/RouteGraph.h"
 
+#include "device/DriverChannel.h"
+#include "device/DriverFrame.h"
 #include "platform/DebugLog.h"
 #include "routing/MyProcessor.h"
 
@@ -76,4 +78,29 @@ void RouteGraph::applyRouteMatrix (const RouteMatrix& matrix)
         else
             graph.removeConnection (connection, update);
     }
+}
+
+bool RouteGraph::readRoutesFromDriver (DriverChannel& channel)
+{
+    DriverChannel::CommandBlock input{};
+    DriverChannel::CommandBlock output{};
+    DriverFrame::putWord (input.data(), routingReadCommand);
+
+    const bool ok = channel.commandRequest (input, output) == 0;
+    applyRouteMatrix (ok ? RouteMatrix::readFrom (output.data()) : RouteMatrix());
+    return ok;
+}
+
+bool RouteGraph::sendRoutesToDriver (DriverChannel& channel) const
+{
+    return sendRouteMatrix (channel, buildRouteMatrix());
+}
+
+bool RouteGraph::sendRouteMatrix (DriverChannel& channel, const RouteMatrix& matrix)
+{
+    DriverChannel::CommandBlock input{};
+    DriverChannel::CommandBlock output{};
+    DriverFrame::putWord (input.data(), routingWriteCommand);
+    matrix.writeTo (input.data() + 4);
+    return channel.commandRequest (input, output) == 0;
 }

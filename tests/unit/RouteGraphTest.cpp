@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "routing/RouteGraph.h"
+#include "DriverChannelFake.h"
 #include "platform/DebugLog.h"
 #include "routing/MyProcessor.h"
 #include "support/MessagePump.h"
@@ -184,4 +185,35 @@ TEST (RouteMatrix, DefaultMatricesHoldTheirRoutes)
     for (int cell :
          {12, 13 + 28, 22, 23 + 28, 356, 357 + 28, 336 + 2 + 56, 336 + 5 + 140, 572, 573 + 28, 560, 561 + 28})
         EXPECT_NE (std::find (software.begin(), software.end(), cell), software.end()) << cell;
+}
+
+TEST (RouteGraph, DriverReadAndWrite)
+{
+    auto world = std::make_shared<FakeDriverWorld>();
+    world->addDriver ("0001", "/run/devices/0001/global");
+    DriverChannel channel (std::make_unique<FakeDriverDevices> (world));
+    ASSERT_TRUE (channel.open());
+
+    RouteGraph routes;
+    routes.applyRouteMatrix (RouteMatrix::hardwareModeDefault());
+    ASSERT_TRUE (routes.sendRoutesToDriver (channel));
+    {
+        const std::lock_guard<std::mutex> g (world->lock);
+        ASSERT_EQ (world->sentCodes.back(), DriverFrame::commandCode);
+        const auto& sent = world->sentInputs.back();
+        ASSERT_EQ (sent.size(), 4096u);
+        EXPECT_EQ (DriverFrame::getWord (sent.data()), 8u);
+        EXPECT_EQ (RouteMatrix::readFrom (sent.data() + 4), RouteMatrix::hardwareModeDefault());
+    }
+
+    // A failed read empties the graph rather than keep routes the driver may not have.
+    world->setFailing (true);
+    EXPECT_FALSE (routes.readRoutesFromDriver (channel));
+    EXPECT_TRUE (routes.getGraph().getConnections().empty());
+    EXPECT_FALSE (routes.sendRoutesToDriver (channel));
+
+    routes.applyRouteMatrix (RouteMatrix::softwareModeDefault());
+    channel.close();
+    EXPECT_FALSE (routes.readRoutesFromDriver (channel));
+    EXPECT_TRUE (routes.getGraph().getConnections().empty());
 }
