@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The routing graph against the simulator's driver over the real control socket.
+#include "device/DriverChannel.h"
+#include "routing/RouteGraph.h"
+#include "support/SimulatorFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Connection = juce::AudioProcessorGraph::Connection;
+using NodeID = juce::AudioProcessorGraph::NodeID;
+
+std::vector<int> driverCells (const juce::var& state)
+{
+    std::vector<int> cells;
+    const auto* matrix = state["driver"]["matrix"].getArray();
+    for (int i = 0; matrix != nullptr && i < matrix->size(); ++i)
+        if (static_cast<int> ((*matrix)[i]) != 0)
+            cells.push_back (i);
+    return cells;
+}
+
+std::vector<int> setCells (const RouteMatrix& matrix)
+{
+    std::vector<int> cells;
+    for (int i = 0; i < RouteMatrix::cellCount; ++i)
+        if (matrix.cells[(size_t)i] != 0)
+            cells.push_back (i);
+    return cells;
+}
+} // namespace
+
+class RouteDriverTest : public SimulatorFixture
+{
+};
+
+TEST_F (RouteDriverTest, GraphChangeIsSentAndReadBack)
+{
+    DriverChannel channel;
+    ASSERT_TRUE (channel.open());
+
+    RouteGraph editor;
+    ASSERT_TRUE (editor.getGraph().addConnection ({{NodeID (2), 0}, {NodeID (6), 1}}));
+    ASSERT_TRUE (editor.getGraph().addConnection ({{NodeID (5), 7}, {NodeID (1), 11}}));
+    ASSERT_TRUE (editor.sendRoutesToDriver (channel));
+    EXPECT_EQ (driverCells (state()), (std::vector<int>{335, 588}));
+
+    // The card changes a route on its own; a second graph follows the driver.
+    client ("set", "driver", "cell", "0", "12", "1");
+    RouteGraph follower;
+    ASSERT_TRUE (follower.readRoutesFromDriver (channel));
+    const auto connections = follower.getGraph().getConnections();
+    ASSERT_EQ (connections.size(), 3u);
+    EXPECT_TRUE (follower.getGraph().isConnected (Connection{{NodeID (4), 0}, {NodeID (1), 0}}));
+    EXPECT_TRUE (follower.getGraph().isConnected (Connection{{NodeID (2), 0}, {NodeID (6), 1}}));
+}
+
+TEST_F (RouteDriverTest, DefaultMatricesAsTheDriverStoresThem)
+{
+    DriverChannel channel;
+    ASSERT_TRUE (channel.open());
+    for (const auto& matrix : {RouteMatrix::hardwareModeDefault(), RouteMatrix::softwareModeDefault()})
+    {
+        ASSERT_TRUE (RouteGraph::sendRouteMatrix (channel, matrix));
+        EXPECT_EQ (driverCells (state()), setCells (matrix));
+    }
+}
+
+TEST_F (RouteDriverTest, DriverGoneEmptiesTheGraph)
+{
+    DriverChannel channel;
+    ASSERT_TRUE (channel.open());
+    RouteGraph editor;
+    ASSERT_TRUE (RouteGraph::sendRouteMatrix (channel, RouteMatrix::softwareModeDefault()));
+    ASSERT_TRUE (editor.readRoutesFromDriver (channel));
+    EXPECT_EQ (editor.getGraph().getConnections().size(), 14u);
+
+    client ("driver", "down");
+    EXPECT_FALSE (editor.readRoutesFromDriver (channel));
+    EXPECT_TRUE (editor.getGraph().getConnections().empty());
+}
