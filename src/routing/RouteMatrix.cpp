@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "routing/RouteMatrix.h"
 
+#include "device/DriverFrame.h"
+
 #include <initializer_list>
 
 namespace
@@ -64,6 +66,15 @@ RouteMatrix::Route RouteMatrix::routeOf (int cell)
     return {column.node, columnLine - column.first, row.node, rowLine - row.first};
 }
 
+std::vector<int> RouteMatrix::connectedCells() const
+{
+    std::vector<int> connected;
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i] != 0)
+            connected.push_back (static_cast<int> (i));
+    return connected;
+}
+
 void RouteMatrix::set (const Route& route, int32_t value)
 {
     if (const auto cell = cellOf (route))
@@ -73,23 +84,14 @@ void RouteMatrix::set (const Route& route, int32_t value)
 void RouteMatrix::writeTo (uint8_t* bytes) const
 {
     for (size_t i = 0; i < cells.size(); ++i)
-    {
-        const auto value = static_cast<uint32_t> (cells[i]);
-        for (size_t b = 0; b < 4; ++b)
-            bytes[4 * i + b] = static_cast<uint8_t> (value >> (8 * b));
-    }
+        DriverFrame::putWord (bytes + 4 * i, static_cast<uint32_t> (cells[i]));
 }
 
 RouteMatrix RouteMatrix::readFrom (const uint8_t* bytes)
 {
     RouteMatrix matrix;
     for (size_t i = 0; i < matrix.cells.size(); ++i)
-    {
-        uint32_t value = 0;
-        for (size_t b = 0; b < 4; ++b)
-            value |= static_cast<uint32_t> (bytes[4 * i + b]) << (8 * b);
-        matrix.cells[i] = static_cast<int32_t> (value);
-    }
+        matrix.cells[i] = static_cast<int32_t> (DriverFrame::getWord (bytes + 4 * i));
     return matrix;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // The driver's routing state: 28 x 28 signed 32-bit cells, row = destination channel,
 // column = source channel, cell index = column + 28 x row. A non-zero cell connects.
@@ -34,6 +35,9 @@ public:
     static Route routeOf (int cell);
 
     void set (const Route& route, int32_t value = 1);
+
+    // Indices of the non-zero cells, in order.
+    std::vector<int> connectedCells() const;
 
     // Little-endian, as the driver reads and writes it; `bytes` holds byteCount bytes.
     void writeTo (uint8_t* bytes) const;

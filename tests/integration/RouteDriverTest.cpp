@@ -21,14 +21,6 @@ std::vector<int> driverCells (const juce::var& state)
     return cells;
 }
 
-std::vector<int> setCells (const RouteMatrix& matrix)
-{
-    std::vector<int> cells;
-    for (int i = 0; i < RouteMatrix::cellCount; ++i)
-        if (matrix.cells[(size_t)i] != 0)
-            cells.push_back (i);
-    return cells;
-}
 } // namespace
 
 class RouteDriverTest : public SimulatorFixture
@@ -63,7 +55,7 @@ TEST_F (RouteDriverTest, DefaultMatricesAsTheDriverStoresThem)
     for (const auto& matrix : {RouteMatrix::hardwareModeDefault(), RouteMatrix::softwareModeDefault()})
     {
         ASSERT_TRUE (RouteGraph::sendRouteMatrix (channel, matrix));
-        EXPECT_EQ (driverCells (state()), setCells (matrix));
+        EXPECT_EQ (driverCells (state()), matrix.connectedCells());
     }
 }
 

@@ -19,15 +19,6 @@ Connection connection (juce::uint32 source, int sourceChannel, juce::uint32 dest
     return {{NodeID (source), sourceChannel}, {NodeID (destination), destinationChannel}};
 }
 
-std::vector<int> setCells (const RouteMatrix& matrix)
-{
-    std::vector<int> cells;
-    for (int i = 0; i < RouteMatrix::cellCount; ++i)
-        if (matrix.cells[(size_t)i] != 0)
-            cells.push_back (i);
-    return cells;
-}
-
 struct ChangeCounter : juce::ChangeListener
 {
     void changeListenerCallback (juce::ChangeBroadcaster*) override { ++changes; }
@@ -91,7 +82,7 @@ TEST (RouteGraph, ConnectionsSetTheirCellsAndDebugLines)
             connection (c.source, c.sourceChannel, c.destination, c.destinationChannel)));
         DebugLog::Capture log;
         const auto matrix = routes.buildRouteMatrix();
-        EXPECT_EQ (setCells (matrix), std::vector<int>{c.cell}) << c.line;
+        EXPECT_EQ (matrix.connectedCells(), std::vector<int>{c.cell}) << c.line;
         EXPECT_EQ (log.lines(), juce::StringArray (c.line));
     }
 }
@@ -178,9 +169,9 @@ TEST (RouteMatrix, BytesAreLittleEndianCells)
 
 TEST (RouteMatrix, DefaultMatricesHoldTheirRoutes)
 {
-    EXPECT_EQ (setCells (RouteMatrix::hardwareModeDefault()),
+    EXPECT_EQ (RouteMatrix::hardwareModeDefault().connectedCells(),
                (std::vector<int>{20, 21 + 28, 560 + 0 * 28, 560 + 2, 560 + 1 + 28, 560 + 3 + 28}));
-    const auto software = setCells (RouteMatrix::softwareModeDefault());
+    const auto software = RouteMatrix::softwareModeDefault().connectedCells();
     EXPECT_EQ (software.size(), 14u);
     for (int cell :
          {12, 13 + 28, 22, 23 + 28, 356, 357 + 28, 336 + 2 + 56, 336 + 5 + 140, 572, 573 + 28, 560, 561 + 28})
