@@ -6,6 +6,7 @@
 #include "platform/AnsiText.h"
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <dlfcn.h>
 #include <mutex>
@@ -35,7 +36,7 @@ struct EventLog
     std::vector<int> codes;
     std::vector<int> statuses;
     std::set<std::thread::id> threads;
-    getUpdateInfoFn updateInfo = nullptr;
+    std::atomic<getUpdateInfoFn> updateInfo{nullptr}; // read on the library's thread
 };
 EventLog logs[familyCount];
 
@@ -43,10 +44,10 @@ template <int F> void record (int8_t code)
 {
     auto& log = logs[F];
     int32_t status = -1;
-    if (code == 5 && log.updateInfo != nullptr)
+    if (auto* updateInfo = log.updateInfo.load(); code == 5 && updateInfo != nullptr)
     {
         char version[20], spare[20], description[1024];
-        log.updateInfo (&status, version, spare, description);
+        updateInfo (&status, version, spare, description);
     }
     std::lock_guard<std::mutex> guard (log.lock);
     log.codes.push_back (code);
@@ -244,6 +245,10 @@ TEST_F (SimLibraryTest, BlocksRoundTripWithinTheirSizesAndCardChangesAreReported
         EXPECT_EQ (ui[27], 9);
         client ("unplug", name);
         EXPECT_NE (entry<getUIParaFn> (c.family, "getUIPara") (ui.data()), 0) << "no card, no block";
+        client ("plug", name);
+        ASSERT_EQ (entry<getUIParaFn> (c.family, "getUIPara") (ui.data()), 0);
+        EXPECT_EQ (ui[25], 7) << name << ": the card keeps its memory across unplugging";
+        client ("unplug", name);
     }
 }
 
