@@ -66,9 +66,8 @@ bool CardSimDaemon::start (juce::String& error)
         error = "a simulator already runs in " + runtime.getFullPathName();
         return false;
     }
-    controlListenFd = UnixSocket::listenAt (control);
     cardListenFd = UnixSocket::listenAt (path (SimWire::cardSocketName));
-    if (controlListenFd < 0 || cardListenFd < 0)
+    if (cardListenFd < 0)
     {
         error = "cannot open the sockets in " + runtime.getFullPathName() + " (is the path too long?)";
         return false;
@@ -83,6 +82,13 @@ bool CardSimDaemon::start (juce::String& error)
     if (state.driverUp && !publishDriver())
     {
         error = "cannot publish the driver in " + runtime.getFullPathName();
+        return false;
+    }
+    // The control socket comes last: a client that reaches it finds everything published.
+    controlListenFd = UnixSocket::listenAt (control);
+    if (controlListenFd < 0)
+    {
+        error = "cannot open the sockets in " + runtime.getFullPathName() + " (is the path too long?)";
         return false;
     }
     controlAcceptor = std::thread ([this] { acceptLoop (controlListenFd, &CardSimDaemon::serveControl, false); });
