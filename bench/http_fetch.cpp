@@ -35,7 +35,8 @@ struct Bed
         const auto file = root.getChildFile (juce::String (listPath).substring (1));
         file.getParentDirectory().createDirectory();
         file.replaceWithData (document.data(), document.size());
-        nginx = std::make_unique<TlsNginx> (folder.getChildFile ("nginx"), root, ca.issue ("localhost", "DNS:localhost"));
+        nginx =
+            std::make_unique<TlsNginx> (folder.getChildFile ("nginx"), root, ca.issue ("localhost", "DNS:localhost"));
     }
 
     ~Bed()
@@ -85,7 +86,7 @@ bool runCurl (const std::vector<std::string>& arguments)
 void BM_FetchAndParse (benchmark::State& state)
 {
     labelPort (state);
-    const EffectServer server {"localhost", port (state)};
+    const EffectServer server{"localhost", port (state)};
     for (auto _ : state)
     {
         auto document = HttpFetch (listPath, server);
@@ -99,12 +100,12 @@ void BM_FetchAndParse (benchmark::State& state)
 void BM_Transfer (benchmark::State& state)
 {
     labelPort (state);
-    const EffectServer server {"localhost", port (state)};
+    const EffectServer server{"localhost", port (state)};
     for (auto _ : state)
     {
         const auto reply = HttpExchange::run (server, listPath);
         const auto body = reply ? HttpReply (*reply).payload() : std::nullopt;
-        if (! body)
+        if (!body)
             state.SkipWithError ("transfer failed");
         benchmark::DoNotOptimize (body);
     }
@@ -114,13 +115,13 @@ void BM_Transfer (benchmark::State& state)
 void BM_Curl (benchmark::State& state)
 {
     labelPort (state);
-    std::vector<std::string> arguments {"curl", "-sf", "-o", "/dev/null", "--cacert",
-                                        bed().ca.certificateFile().getFullPathName().toStdString()};
+    std::vector<std::string> arguments{
+        "curl", "-sf", "-o", "/dev/null", "--cacert", bed().ca.certificateFile().getFullPathName().toStdString()};
     if (state.range (0) == 1)
         arguments.push_back ("--compressed");
     arguments.push_back (bed().url (port (state)));
     for (auto _ : state)
-        if (! runCurl (arguments))
+        if (!runCurl (arguments))
             state.SkipWithError ("curl failed");
 }
 } // namespace

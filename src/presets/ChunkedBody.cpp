@@ -52,7 +52,7 @@ std::string ChunkedBody::decode (std::string_view body)
         if (lineEnd == std::string_view::npos)
             break;
         const auto size = chunkSize (body.substr (position, lineEnd - position));
-        if (! size || *size == 0)
+        if (!size || *size == 0)
             break;
 
         const size_t dataStart = lineEnd + crlf.size();

@@ -20,7 +20,7 @@ std::optional<int> parsePort (std::string_view text)
     int port = 0;
     for (unsigned char c : text)
     {
-        if (! std::isdigit (c))
+        if (!std::isdigit (c))
             return std::nullopt;
         port = port * 10 + (c - '0');
     }
@@ -47,7 +47,7 @@ std::optional<EffectServer> EffectServer::parse (std::string_view text)
     if (colon != std::string_view::npos)
     {
         const auto port = parsePort (text.substr (colon + 1));
-        if (! port)
+        if (!port)
             return std::nullopt;
         server.port = *port;
         text = text.substr (0, colon);
@@ -55,7 +55,7 @@ std::optional<EffectServer> EffectServer::parse (std::string_view text)
     if (text.empty())
         return std::nullopt;
     for (unsigned char c : text)
-        if (! isHostCharacter (c))
+        if (!isHostCharacter (c))
             return std::nullopt;
     server.host = std::string (text);
     return server;

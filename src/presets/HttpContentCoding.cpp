@@ -19,7 +19,7 @@ std::optional<std::string> inflateStream (std::string_view input, int windowBits
     if (input.size() > UINT_MAX)
         return std::nullopt;
 
-    z_stream stream {};
+    z_stream stream{};
     if (inflateInit2 (&stream, windowBits) != Z_OK)
         return std::nullopt;
 

@@ -8,15 +8,14 @@
 
 std::string HttpExchange::requestText (const std::string& path, const std::string& host)
 {
-    return "GET " + path + " HTTP/1.1\r\n"
-           + "Host: " + host + "\r\n"
-           + "Content-Type: application/x-www-form-urlencoded\r\n"
-             "Accept: *,*/*\r\n"
-             "Accept-Language: zh-cn\r\n"
-             "Accept-Encoding: gzip, deflate\r\n"
-             "User-Agent: Mozilla/5.0\r\n"
-             "Connection: close\r\n"
-             "\r\n";
+    return "GET " + path + " HTTP/1.1\r\n" + "Host: " + host + "\r\n" +
+           "Content-Type: application/x-www-form-urlencoded\r\n"
+           "Accept: *,*/*\r\n"
+           "Accept-Language: zh-cn\r\n"
+           "Accept-Encoding: gzip, deflate\r\n"
+           "User-Agent: Mozilla/5.0\r\n"
+           "Connection: close\r\n"
+           "\r\n";
 }
 
 std::optional<std::string> HttpExchange::run (const EffectServer& server, const std::string& path,
@@ -25,12 +24,12 @@ std::optional<std::string> HttpExchange::run (const EffectServer& server, const 
     HttpTlsSession::initialiseLibrary();
 
     juce::StreamingSocket socket;
-    if (! socket.connect (server.host, server.port, timeouts.connectMs))
+    if (!socket.connect (server.host, server.port, timeouts.connectMs))
         return std::nullopt;
 
     const HttpSigpipeBlock noSigpipe;
     HttpTlsSession session (socket.getRawSocketHandle(), server.host, timeouts);
-    if (! session.handshake() || ! session.write (requestText (path, server.host)))
+    if (!session.handshake() || !session.write (requestText (path, server.host)))
         return std::nullopt;
     return session.readToEnd();
 }

@@ -9,7 +9,7 @@ namespace
 {
 std::unique_ptr<juce::XmlElement> parseDocument (const std::string& text)
 {
-    if (! juce::CharPointer_UTF8::isValidString (text.data(), static_cast<int> (text.size())))
+    if (!juce::CharPointer_UTF8::isValidString (text.data(), static_cast<int> (text.size())))
         return nullptr;
     return juce::XmlDocument::parse (juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
 }
@@ -19,7 +19,7 @@ std::unique_ptr<juce::XmlElement> HttpFetch (const juce::String& path, const Eff
                                              const HttpTimeouts& timeouts)
 {
     const auto reply = HttpExchange::run (server, path.toStdString(), timeouts);
-    if (! reply)
+    if (!reply)
         return nullptr;
 
     const auto body = HttpReply (*reply).payload();

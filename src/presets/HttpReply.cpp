@@ -23,9 +23,9 @@ std::string lowerCase (std::string_view text)
 std::string_view trimmed (std::string_view text)
 {
     const auto blank = [] (char c) { return c == ' ' || c == '\t'; };
-    while (! text.empty() && blank (text.front()))
+    while (!text.empty() && blank (text.front()))
         text.remove_prefix (1);
-    while (! text.empty() && blank (text.back()))
+    while (!text.empty() && blank (text.back()))
         text.remove_suffix (1);
     return text;
 }

@@ -30,10 +30,10 @@ HttpSigpipeBlock::~HttpSigpipeBlock()
 {
     // Only a SIGPIPE that our own writes raised is consumed; one that was already waiting
     // is left for its owner.
-    if (! wasPending)
+    if (!wasPending)
     {
         const sigset_t set = sigpipeOnly();
-        const timespec noWait {0, 0};
+        const timespec noWait{0, 0};
         while (sigtimedwait (&set, nullptr, &noWait) > 0)
         {
         }

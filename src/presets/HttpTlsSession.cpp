@@ -19,7 +19,7 @@ constexpr int maxReadSize = 4095; // of a 4096-byte receive buffer
 
 bool isIpv4Literal (const std::string& host)
 {
-    in_addr address {};
+    in_addr address{};
     return inet_pton (AF_INET, host.c_str(), &address) == 1;
 }
 } // namespace
@@ -37,9 +37,7 @@ void HttpTlsSession::initialiseLibrary()
 }
 
 HttpTlsSession::HttpTlsSession (int handle, std::string hostName, const HttpTimeouts& limits)
-    : socketHandle (handle),
-      host (std::move (hostName)),
-      timeouts (limits),
+    : socketHandle (handle), host (std::move (hostName)), timeouts (limits),
       deadline (std::chrono::steady_clock::now() + std::chrono::milliseconds (limits.totalMs))
 {
 }
@@ -48,7 +46,7 @@ HttpTlsSession::~HttpTlsSession()
 {
     // A session that failed must not be shut down (OpenSSL forbids it after a fatal
     // error); one that succeeded says goodbye with close_notify, as it always did.
-    if (connected && ! broken && armTimeout())
+    if (connected && !broken && armTimeout())
     {
         ERR_clear_error();
         SSL_shutdown (session.get());
@@ -59,14 +57,14 @@ HttpTlsSession::~HttpTlsSession()
 bool HttpTlsSession::handshake()
 {
     context.reset (SSL_CTX_new (TLS_client_method()));
-    if (! context)
+    if (!context)
         return fail();
     SSL_CTX_set_verify (context.get(), SSL_VERIFY_PEER, nullptr);
-    if (! loadTrust())
+    if (!loadTrust())
         return fail();
 
     session.reset (SSL_new (context.get()));
-    if (! session || SSL_set_fd (session.get(), socketHandle) != 1 || ! expectServerName() || ! armTimeout())
+    if (!session || SSL_set_fd (session.get(), socketHandle) != 1 || !expectServerName() || !armTimeout())
         return fail();
 
     ERR_clear_error();
@@ -78,7 +76,7 @@ bool HttpTlsSession::handshake()
 
 bool HttpTlsSession::write (const std::string& bytes)
 {
-    if (! connected || broken || ! armTimeout())
+    if (!connected || broken || !armTimeout())
         return fail();
     size_t written = 0;
     ERR_clear_error();
@@ -89,14 +87,14 @@ bool HttpTlsSession::write (const std::string& bytes)
 
 std::optional<std::string> HttpTlsSession::readToEnd()
 {
-    if (! connected || broken)
+    if (!connected || broken)
         return std::nullopt;
 
     std::string reply;
     std::array<char, maxReadSize + 1> buffer;
     for (;;)
     {
-        if (! armTimeout())
+        if (!armTimeout())
         {
             fail();
             return std::nullopt;
@@ -122,11 +120,11 @@ bool HttpTlsSession::armTimeout()
     if (remaining <= 0)
         return false;
     const auto ms = std::min<long long> (timeouts.readMs, remaining);
-    timeval limit {};
+    timeval limit{};
     limit.tv_sec = static_cast<time_t> (ms / 1000);
     limit.tv_usec = static_cast<suseconds_t> ((ms % 1000) * 1000);
-    return setsockopt (socketHandle, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof (limit)) == 0
-           && setsockopt (socketHandle, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof (limit)) == 0;
+    return setsockopt (socketHandle, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof (limit)) == 0 &&
+           setsockopt (socketHandle, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof (limit)) == 0;
 }
 
 bool HttpTlsSession::loadTrust()
@@ -143,7 +141,8 @@ bool HttpTlsSession::expectServerName()
     // not sent as SNI.
     if (isIpv4Literal (host))
         return X509_VERIFY_PARAM_set1_ip_asc (SSL_get0_param (session.get()), host.c_str()) == 1;
-    return SSL_set_tlsext_host_name (session.get(), host.c_str()) == 1 && SSL_set1_host (session.get(), host.c_str()) == 1;
+    return SSL_set_tlsext_host_name (session.get(), host.c_str()) == 1 &&
+           SSL_set1_host (session.get(), host.c_str()) == 1;
 }
 
 bool HttpTlsSession::fail()

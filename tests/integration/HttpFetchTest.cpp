@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The effect-server client against real TLS servers on loopback: openssl s_server, nginx
 // and a crafted server of ours, all with certificates of a CA made for the test.
+#include "presets/HttpFetch.h"
 #include "platform/DebugLog.h"
 #include "presets/HttpExchange.h"
-#include "presets/HttpFetch.h"
 #include "presets/HttpReply.h"
 #include "presets/HttpTlsSession.h"
 #include "support/TlsCraftedServer.h"
@@ -30,11 +30,11 @@ const std::string smallList = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ef
                               "</effect_verinpro_list>\r\n";
 
 // Short read time-out, so a stalled reply ends the test quickly.
-const HttpTimeouts testTimeouts {5000, 1000, 20000};
+const HttpTimeouts testTimeouts{5000, 1000, 20000};
 
 std::string gzipped (const std::string& text, int windowBits = 16 + MAX_WBITS)
 {
-    z_stream stream {};
+    z_stream stream{};
     deflateInit2 (&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
     std::string out (deflateBound (&stream, static_cast<uLong> (text.size())) + 32, '\0');
     stream.next_in = reinterpret_cast<Bytef*> (const_cast<char*> (text.data()));
@@ -73,8 +73,8 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         folder = juce::File (SORELL_TEST_ARTIFACTS_DIR)
                      .getChildFile ("https")
-                     .getChildFile (juce::String (info->name()).replaceCharacter ('/', '_') + "-"
-                                    + juce::String (static_cast<int> (getpid())));
+                     .getChildFile (juce::String (info->name()).replaceCharacter ('/', '_') + "-" +
+                                    juce::String (static_cast<int> (getpid())));
         folder.deleteRecursively();
         ca = std::make_unique<TlsTestCa> (folder.getChildFile ("ca"), "Sorell Test CA");
         localhost = ca->issue ("localhost", "DNS:localhost");
@@ -127,24 +127,28 @@ std::vector<CraftedCase> craftedCases()
          {Step::send (header ("200 OK", "Transfer-Encoding: chunked\r\nContent-Encoding: gzip\r\n")),
           Step::send (chunked (gzip, 16))},
          true},
-        {"deflate", {Step::send (header ("200 OK", "Content-Encoding: deflate\r\n") + gzipped (smallList, MAX_WBITS))},
+        {"deflate",
+         {Step::send (header ("200 OK", "Content-Encoding: deflate\r\n") + gzipped (smallList, MAX_WBITS))},
          true},
         {"error status with an XML body",
-         {Step::send (header ("500 Internal Server Error", "") + "<effect_verinpro_list><error/></effect_verinpro_list>")},
+         {Step::send (header ("500 Internal Server Error", "") +
+                      "<effect_verinpro_list><error/></effect_verinpro_list>")},
          true},
         {"truncated without close_notify",
          {Step::send (header ("200 OK", "") + smallList.substr (0, smallList.size() / 2)), Step::cut()},
          false},
         {"stalling after the header", {Step::send (header ("200 OK", "")), Step::stall()}, false},
         {"closing mid-chunk",
-         {Step::send (header ("200 OK", "Transfer-Encoding: chunked\r\n") + chunkedList.substr (0, 70)), Step::cut()},
+         {Step::send (header ("200 OK", "Transfer-Encoding: chunked\r\n") + chunkedList.substr (0, 100)), Step::cut()},
          false},
         {"clean close mid-chunk",
-         {Step::send (header ("200 OK", "Transfer-Encoding: chunked\r\n") + chunkedList.substr (0, 70))},
+         {Step::send (header ("200 OK", "Transfer-Encoding: chunked\r\n") + chunkedList.substr (0, 100))},
          false},
-        {"no empty line after the header", {Step::send ("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n" + smallList)},
+        {"no empty line after the header",
+         {Step::send ("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n" + smallList)},
          false},
-        {"damaged gzip", {Step::send (header ("200 OK", "Content-Encoding: gzip\r\n") + gzip.substr (0, gzip.size() - 9))},
+        {"damaged gzip",
+         {Step::send (header ("200 OK", "Content-Encoding: gzip\r\n") + gzip.substr (0, gzip.size() - 9))},
          false},
     };
 }
@@ -159,7 +163,9 @@ TEST_F (HttpsFetch, CraftedRepliesParseOrGiveNull)
         const auto document = HttpFetch (listPath, local (server.port()), testTimeouts);
         ASSERT_EQ (document != nullptr, c.parses);
         if (document != nullptr)
+        {
             EXPECT_TRUE (document->hasTagName ("effect_verinpro_list"));
+        }
         ASSERT_EQ (server.requests().size(), 1u);
     }
 }
@@ -210,7 +216,8 @@ TEST_F (HttpsFetch, CertificateFailuresGiveNull)
         EXPECT_TRUE (server.requests().empty()) << "the request must not reach an unverified server";
     }
 
-    const TlsCraftedServer byAddress (ca->issue ("address", "IP:127.0.0.1"), {Step::send (header ("200 OK", "") + smallList)});
+    const TlsCraftedServer byAddress (ca->issue ("address", "IP:127.0.0.1"),
+                                      {Step::send (header ("200 OK", "") + smallList)});
     EXPECT_NE (HttpFetch (listPath, {"127.0.0.1", byAddress.port()}, testTimeouts), nullptr);
 }
 
@@ -228,13 +235,15 @@ TEST_F (HttpsFetch, OpensslServerServesTheList)
     const auto document = HttpFetch (listPath, local (server.port()), testTimeouts);
     ASSERT_NE (document, nullptr);
     ASSERT_EQ (document->getNumChildElements(), 1);
-    EXPECT_EQ (document->getChildElement (0)->getStringAttribute ("description"), juce::String (juce::CharPointer_UTF8 ("清唱_在线")));
+    EXPECT_EQ (document->getChildElement (0)->getStringAttribute ("description"),
+               juce::String (juce::CharPointer_UTF8 ("清唱_在线")));
 }
 
 TEST_F (HttpsFetch, NginxServesTheFullListPlainAndGzipped)
 {
     const std::string text = TlsListDocument::make (2048);
-    const auto expected = juce::XmlDocument::parse (juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
+    const auto expected =
+        juce::XmlDocument::parse (juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
     ASSERT_NE (expected, nullptr);
     const TlsNginx nginx (folder.getChildFile ("nginx"), documents (text), localhost);
     ASSERT_TRUE (nginx.isReady());
@@ -256,8 +265,10 @@ TEST_F (HttpsFetch, NginxServesTheFullListPlainAndGzipped)
 TEST_F (HttpsFetch, FallbackIsAskedWhenThePrimaryRefuses)
 {
     const TlsCraftedServer fallback (localhost, {Step::send (header ("200 OK", "") + smallList)});
-    const TlsScopedVariable primaryHost (EffectServer::primaryVariable, "localhost:" + std::to_string (TlsLoopback::freePort()));
-    const TlsScopedVariable fallbackHost (EffectServer::fallbackVariable, "localhost:" + std::to_string (fallback.port()));
+    const TlsScopedVariable primaryHost (EffectServer::primaryVariable,
+                                         "localhost:" + std::to_string (TlsLoopback::freePort()));
+    const TlsScopedVariable fallbackHost (EffectServer::fallbackVariable,
+                                          "localhost:" + std::to_string (fallback.port()));
 
     EXPECT_NE (FetchXml (listPath), nullptr);
     ASSERT_EQ (fallback.requests().size(), 1u);
@@ -283,7 +294,7 @@ TEST_F (HttpsFetch, FallbackIsAskedOnlyWhenThePrimaryYieldsNothing)
 TEST_F (HttpsFetch, FetchesFromSeveralThreadsAtOnce)
 {
     const TlsCraftedServer server (localhost, {Step::send (header ("200 OK", "") + smallList)});
-    std::atomic<int> parsed {0};
+    std::atomic<int> parsed{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < 4; ++i)
         threads.emplace_back (

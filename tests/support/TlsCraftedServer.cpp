@@ -30,18 +30,18 @@ TlsCraftedServer::TlsCraftedServer (const TlsTestCa::Leaf& identity, std::vector
     : script (std::move (steps))
 {
     context = SSL_CTX_new (TLS_server_method());
-    if (context == nullptr
-        || SSL_CTX_use_certificate_chain_file (context, identity.certificate.getFullPathName().toRawUTF8()) != 1
-        || SSL_CTX_use_PrivateKey_file (context, identity.key.getFullPathName().toRawUTF8(), SSL_FILETYPE_PEM) != 1)
+    if (context == nullptr ||
+        SSL_CTX_use_certificate_chain_file (context, identity.certificate.getFullPathName().toRawUTF8()) != 1 ||
+        SSL_CTX_use_PrivateKey_file (context, identity.key.getFullPathName().toRawUTF8(), SSL_FILETYPE_PEM) != 1)
         throw std::runtime_error ("crafted server: cannot load its certificate");
 
     listener = socket (AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
     socklen_t length = sizeof (address);
-    if (bind (listener, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0 || listen (listener, 8) != 0
-        || getsockname (listener, reinterpret_cast<sockaddr*> (&address), &length) != 0)
+    if (bind (listener, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0 || listen (listener, 8) != 0 ||
+        getsockname (listener, reinterpret_cast<sockaddr*> (&address), &length) != 0)
         throw std::runtime_error ("crafted server: cannot listen");
     listeningPort = ntohs (address.sin_port);
     thread = std::thread ([this] { run(); });
@@ -66,9 +66,9 @@ void TlsCraftedServer::run()
 {
     // A client that gave up must not kill the test process when the script writes on.
     blockSigpipeOnThisThread();
-    while (! stopping)
+    while (!stopping)
     {
-        pollfd ready {listener, POLLIN, 0};
+        pollfd ready{listener, POLLIN, 0};
         if (poll (&ready, 1, 20) <= 0)
             continue;
         const int client = accept (listener, nullptr, nullptr);
@@ -82,7 +82,7 @@ void TlsCraftedServer::run()
 
 void TlsCraftedServer::serve (int client)
 {
-    timeval limit {5, 0};
+    timeval limit{5, 0};
     setsockopt (client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof (limit));
     setsockopt (client, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof (limit));
 
@@ -123,7 +123,7 @@ bool TlsCraftedServer::play (SSL* session)
                 break;
             }
             case Step::Kind::stall:
-                while (! stopping)
+                while (!stopping)
                     std::this_thread::sleep_for (std::chrono::milliseconds (10));
                 return false;
             case Step::Kind::cut:

@@ -54,8 +54,8 @@ private:
     SSL_CTX* context = nullptr;
     int listener = -1;
     int listeningPort = -1;
-    std::atomic<bool> stopping {false};
-    std::atomic<int> accepted {0};
+    std::atomic<bool> stopping{false};
+    std::atomic<int> accepted{0};
     mutable std::mutex lock; // guards received
     std::vector<std::string> received;
     std::thread thread;

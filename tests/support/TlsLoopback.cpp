@@ -13,7 +13,7 @@ namespace
 {
 sockaddr_in loopback (int port)
 {
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons (static_cast<uint16_t> (port));
     address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
@@ -27,8 +27,8 @@ int TlsLoopback::freePort()
     sockaddr_in address = loopback (0);
     socklen_t length = sizeof (address);
     int port = -1;
-    if (bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0
-        && getsockname (fd, reinterpret_cast<sockaddr*> (&address), &length) == 0)
+    if (bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0 &&
+        getsockname (fd, reinterpret_cast<sockaddr*> (&address), &length) == 0)
         port = ntohs (address.sin_port);
     close (fd);
     return port;

@@ -10,9 +10,9 @@ TlsNginx::TlsNginx (const juce::File& prefix, const juce::File& documents, const
     const auto configuration = writeConfiguration (prefix, documents, identity);
     const auto errorLog = prefix.getChildFile ("error.log");
     process = std::make_unique<TlsChildProcess> (
-        std::vector<std::string> {"nginx", "-p", prefix.getFullPathName().toStdString(), "-c",
-                                  configuration.getFullPathName().toStdString(), "-e",
-                                  errorLog.getFullPathName().toStdString()},
+        std::vector<std::string>{"nginx", "-p", prefix.getFullPathName().toStdString(), "-c",
+                                 configuration.getFullPathName().toStdString(), "-e",
+                                 errorLog.getFullPathName().toStdString()},
         prefix, prefix.getChildFile ("output.log"));
     ready = TlsLoopback::waitForListener (plain) && TlsLoopback::waitForListener (gzip) && process->isRunning();
 }

@@ -7,10 +7,9 @@ TlsOpensslServer::TlsOpensslServer (const juce::File& documents, const TlsTestCa
     : listeningPort (TlsLoopback::freePort())
 {
     process = std::make_unique<TlsChildProcess> (
-        std::vector<std::string> {"openssl", "s_server", "-quiet", "-WWW", "-accept",
-                                  "127.0.0.1:" + std::to_string (listeningPort), "-cert",
-                                  identity.certificate.getFullPathName().toStdString(), "-key",
-                                  identity.key.getFullPathName().toStdString()},
+        std::vector<std::string>{
+            "openssl", "s_server", "-quiet", "-WWW", "-accept", "127.0.0.1:" + std::to_string (listeningPort), "-cert",
+            identity.certificate.getFullPathName().toStdString(), "-key", identity.key.getFullPathName().toStdString()},
         documents, log);
     ready = TlsLoopback::waitForListener (listeningPort) && process->isRunning();
 }

@@ -13,7 +13,7 @@ constexpr long day = 24 * 60 * 60;
 
 void require (bool ok, const char* what)
 {
-    if (! ok)
+    if (!ok)
         throw std::runtime_error (std::string ("test CA: ") + what);
 }
 
@@ -45,8 +45,9 @@ void writePem (const juce::File& file, X509* certificate, EVP_PKEY* key)
 {
     FILE* out = std::fopen (file.getFullPathName().toRawUTF8(), "w");
     require (out != nullptr, "cannot write PEM file");
-    const bool ok = certificate != nullptr ? PEM_write_X509 (out, certificate) == 1
-                                           : PEM_write_PrivateKey (out, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+    const bool ok = certificate != nullptr
+                        ? PEM_write_X509 (out, certificate) == 1
+                        : PEM_write_PrivateKey (out, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
     std::fclose (out);
     require (ok, "PEM write failed");
 }
@@ -88,7 +89,7 @@ TlsTestCa::Leaf TlsTestCa::issue (const std::string& stem, const std::string& su
     addExtension (leaf, certificate, NID_subject_alt_name, subjectAltName.c_str());
     require (X509_sign (leaf, key, EVP_sha256()) > 0, "leaf signing failed");
 
-    Leaf files {folder.getChildFile (stem + ".pem"), folder.getChildFile (stem + ".key")};
+    Leaf files{folder.getChildFile (stem + ".pem"), folder.getChildFile (stem + ".key")};
     writePem (files.certificate, leaf, nullptr);
     writePem (files.key, nullptr, leafKey);
     X509_free (leaf);

@@ -35,7 +35,8 @@ public:
     const juce::File& certificateFile() const { return caFile; }
 
     // A server certificate; subjectAltName as OpenSSL writes it, e.g. "DNS:localhost".
-    Leaf issue (const std::string& stem, const std::string& subjectAltName, Validity validity = Validity::current) const;
+    Leaf issue (const std::string& stem, const std::string& subjectAltName,
+                Validity validity = Validity::current) const;
 
 private:
     const juce::File folder;

@@ -13,10 +13,10 @@ struct SettingCase
 };
 
 const SettingCase settingCases[] = {
-    {"effects.example.org", EffectServer {"effects.example.org", 443}},
-    {"localhost:8443", EffectServer {"localhost", 8443}},
-    {"127.0.0.1:1", EffectServer {"127.0.0.1", 1}},
-    {"my_host-2:65535", EffectServer {"my_host-2", 65535}},
+    {"effects.example.org", EffectServer{"effects.example.org", 443}},
+    {"localhost:8443", EffectServer{"localhost", 8443}},
+    {"127.0.0.1:1", EffectServer{"127.0.0.1", 1}},
+    {"my_host-2:65535", EffectServer{"my_host-2", 65535}},
     {"host:0", std::nullopt},
     {"host:65536", std::nullopt},
     {"host:", std::nullopt},
@@ -47,20 +47,20 @@ TEST (EffectServer, DefaultsAreOurOwnExampleHosts)
 {
     const TlsScopedVariable primary (EffectServer::primaryVariable, nullptr);
     const TlsScopedVariable fallback (EffectServer::fallbackVariable, "");
-    EXPECT_EQ (EffectServer::primary(), (EffectServer {"effects.sorell.example", 443}));
-    EXPECT_EQ (EffectServer::fallback(), (EffectServer {"effects-backup.sorell.example", 443}));
+    EXPECT_EQ (EffectServer::primary(), (EffectServer{"effects.sorell.example", 443}));
+    EXPECT_EQ (EffectServer::fallback(), (EffectServer{"effects-backup.sorell.example", 443}));
 }
 
 TEST (EffectServer, EnvironmentOverridesEachHost)
 {
     const TlsScopedVariable primary (EffectServer::primaryVariable, "localhost:8443");
     const TlsScopedVariable fallback (EffectServer::fallbackVariable, "backup.test");
-    EXPECT_EQ (EffectServer::primary(), (EffectServer {"localhost", 8443}));
-    EXPECT_EQ (EffectServer::fallback(), (EffectServer {"backup.test", 443}));
+    EXPECT_EQ (EffectServer::primary(), (EffectServer{"localhost", 8443}));
+    EXPECT_EQ (EffectServer::fallback(), (EffectServer{"backup.test", 443}));
 }
 
 TEST (EffectServer, MalformedOverrideKeepsTheDefault)
 {
     const TlsScopedVariable primary (EffectServer::primaryVariable, "localhost:http");
-    EXPECT_EQ (EffectServer::primary(), (EffectServer {"effects.sorell.example", 443}));
+    EXPECT_EQ (EffectServer::primary(), (EffectServer{"effects.sorell.example", 443}));
 }

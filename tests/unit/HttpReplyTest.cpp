@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "presets/HttpContentCoding.h"
 #include "presets/HttpReply.h"
+#include "presets/HttpContentCoding.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -10,7 +10,7 @@ namespace
 // Compresses with zlib: window 16 + 15 gives gzip, 15 a zlib stream, -15 bare deflate.
 std::string compressed (const std::string& text, int windowBits)
 {
-    z_stream stream {};
+    z_stream stream{};
     deflateInit2 (&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
     std::string out (deflateBound (&stream, static_cast<uLong> (text.size())) + 32, '\0');
     stream.next_in = reinterpret_cast<Bytef*> (const_cast<char*> (text.data()));
@@ -38,15 +38,17 @@ const SplitCase splitCases[] = {
      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked", "5\r\nhello\r\n0\r\n\r\n", true, "hello"},
     {"upper-case header name and value", "HTTP/1.1 200 OK\r\nTRANSFER-ENCODING: CHUNKED\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
      "HTTP/1.1 200 OK\r\nTRANSFER-ENCODING: CHUNKED", "5\r\nhello\r\n0\r\n\r\n", true, "hello"},
-    {"plain body kept as it is", "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\n<a/>\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Length: 7",
-     "<a/>\r\n\r\n", false, "<a/>\r\n\r\n"},
+    {"plain body kept as it is", "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\n<a/>\r\n\r\n",
+     "HTTP/1.1 200 OK\r\nContent-Length: 7", "<a/>\r\n\r\n", false, "<a/>\r\n\r\n"},
     {"no empty line after the header", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n5\r\nhello\r\n",
      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n5\r\nhello\r\n", "", true, ""},
-    {"only a status line", "HTTP/1.1 500 Internal Server Error\r\n\r\n", "HTTP/1.1 500 Internal Server Error", "", false, ""},
+    {"only a status line", "HTTP/1.1 500 Internal Server Error\r\n\r\n", "HTTP/1.1 500 Internal Server Error", "",
+     false, ""},
     {"empty reply", "", "", "", false, ""},
     {"zero bytes kept", std::string ("H\r\n\r\na\0b", 8), "H", std::string ("a\0b", 3), false, std::string ("a\0b", 3)},
-    {"transfer-encoding without the space is not chunked", "H\r\nTransfer-Encoding:chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
-     "H\r\nTransfer-Encoding:chunked", "5\r\nhello\r\n0\r\n\r\n", false, "5\r\nhello\r\n0\r\n\r\n"},
+    {"transfer-encoding without the space is not chunked",
+     "H\r\nTransfer-Encoding:chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", "H\r\nTransfer-Encoding:chunked",
+     "5\r\nhello\r\n0\r\n\r\n", false, "5\r\nhello\r\n0\r\n\r\n"},
 };
 
 class HttpReplySplit : public ::testing::TestWithParam<SplitCase>
@@ -86,11 +88,13 @@ TEST (HttpReply, UndoesGzipAndDeflateAfterTheChunkedCoding)
         chunked += std::to_string (piece.size()) + "\r\n" + piece + "\r\n";
     }
     chunked += "0\r\n\r\n";
-    EXPECT_EQ (HttpReply ("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Encoding: gzip\r\n\r\n" + chunked).payload(),
+    EXPECT_EQ (HttpReply ("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Encoding: gzip\r\n\r\n" + chunked)
+                   .payload(),
                document);
 
     for (int window : {MAX_WBITS, -MAX_WBITS})
-        EXPECT_EQ (HttpReply ("HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n\r\n" + compressed (document, window)).payload(),
+        EXPECT_EQ (HttpReply ("HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n\r\n" + compressed (document, window))
+                       .payload(),
                    document)
             << "deflate window " << window;
 }
