@@ -6,6 +6,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <sys/socket.h>
+
 std::string HttpExchange::requestText (const std::string& path, const std::string& host)
 {
     return "GET " + path + " HTTP/1.1\r\n" + "Host: " + host + "\r\n" +
@@ -26,6 +28,11 @@ std::optional<std::string> HttpExchange::run (const EffectServer& server, const 
     juce::StreamingSocket socket;
     if (!socket.connect (server.host, server.port, timeouts.connectMs))
         return std::nullopt;
+
+    // The stream socket pins its receive buffer at 64 KiB, which turns off the system's
+    // buffer tuning and slows a large list down; ask for the most the system allows.
+    const int receiveBuffer = 4 * 1024 * 1024;
+    setsockopt (socket.getRawSocketHandle(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof (receiveBuffer));
 
     const HttpSigpipeBlock noSigpipe;
     HttpTlsSession session (socket.getRawSocketHandle(), server.host, timeouts);

@@ -56,6 +56,7 @@ private:
     const std::chrono::steady_clock::time_point deadline;
     std::unique_ptr<SSL_CTX, ContextDeleter> context;
     std::unique_ptr<SSL, SessionDeleter> session;
+    long long armedMs = -1; // the time-out the socket holds now
     bool connected = false;
     bool broken = false;
 };
