@@ -120,6 +120,9 @@ bool HttpTlsSession::armTimeout()
     if (remaining <= 0)
         return false;
     const auto ms = std::min<long long> (timeouts.readMs, remaining);
+    if (ms == armedMs)
+        return true;
+    armedMs = ms;
     timeval limit{};
     limit.tv_sec = static_cast<time_t> (ms / 1000);
     limit.tv_usec = static_cast<suseconds_t> ((ms % 1000) * 1000);
