@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Plain C++ (no framework types) so the fuzzer can drive it.
+
+#include <string>
+#include <string_view>
+
+// Undoes the chunked transfer coding of an effect-server reply body. It is lenient in the
+// way the panel has always been: it stops at the first size line it cannot read, a size of
+// zero or the end of the body, and keeps everything copied up to there.
+class ChunkedBody
+{
+public:
+    static std::string decode (std::string_view body);
+};

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "presets/EffectServer.h"
+#include "presets/HttpTimeouts.h"
+
+#include <optional>
+#include <string>
+
+// One GET of a path from an effect server over TLS: connect, handshake, send the request,
+// read the whole reply. No state is kept between calls.
+class HttpExchange
+{
+public:
+    // The request exactly as the panel has always sent it.
+    static std::string requestText (const std::string& path, const std::string& host);
+
+    // The raw reply bytes, or nothing when any step fails.
+    static std::optional<std::string> run (const EffectServer& server, const std::string& path,
+                                           const HttpTimeouts& timeouts = {});
+};

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "presets/EffectServer.h"
+#include "presets/HttpTimeouts.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+// Fetches a document from an effect server over HTTPS and parses it; null on any failure.
+// Blocks for up to the time-outs, so it belongs on a worker thread.
+std::unique_ptr<juce::XmlElement> HttpFetch (const juce::String& path, const EffectServer& server,
+                                             const HttpTimeouts& timeouts = {});
+
+// Asks the primary effect server and, if that yields nothing, the fallback server once.
+std::unique_ptr<juce::XmlElement> FetchXml (const juce::String& path, const EffectServer& primary,
+                                            const EffectServer& fallback, const HttpTimeouts& timeouts = {});
+
+// The same with the configured servers (EffectServer::primary() and fallback()).
+std::unique_ptr<juce::XmlElement> FetchXml (const juce::String& path);

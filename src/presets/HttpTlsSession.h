@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "presets/HttpTimeouts.h"
+
+#include <openssl/ssl.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+// A TLS client session over a connected socket. The server's certificate is verified
+// against the system's trust store, or against the CA file named by SORELL_CA_FILE, and
+// must name the host; the host is sent as SNI. The handshake, the write and every read
+// wait at most the read time-out, and all of them together at most the total time-out.
+class HttpTlsSession
+{
+public:
+    static constexpr const char* caFileVariable = "SORELL_CA_FILE";
+
+    // OpenSSL is set up once per process, whichever thread gets here first.
+    static void initialiseLibrary();
+
+    HttpTlsSession (int socketHandle, std::string host, const HttpTimeouts& timeouts);
+    ~HttpTlsSession();
+
+    HttpTlsSession (const HttpTlsSession&) = delete;
+    HttpTlsSession& operator= (const HttpTlsSession&) = delete;
+
+    bool handshake();
+    bool write (const std::string& bytes);
+
+    // Every byte up to the server's close_notify, kept raw; nothing on any error, a
+    // time-out or a connection cut without close_notify.
+    std::optional<std::string> readToEnd();
+
+private:
+    struct ContextDeleter
+    {
+        void operator() (SSL_CTX* context) const { SSL_CTX_free (context); }
+    };
+    struct SessionDeleter
+    {
+        void operator() (SSL* session) const { SSL_free (session); }
+    };
+
+    bool armTimeout();
+    bool loadTrust();
+    bool expectServerName();
+    bool fail();
+
+    const int socketHandle;
+    const std::string host;
+    const HttpTimeouts timeouts;
+    const std::chrono::steady_clock::time_point deadline;
+    std::unique_ptr<SSL_CTX, ContextDeleter> context;
+    std::unique_ptr<SSL, SessionDeleter> session;
+    long long armedMs = -1; // the time-out the socket holds now
+    bool connected = false;
+    bool broken = false;
+};

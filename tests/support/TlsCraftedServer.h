@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "support/TlsTestCa.h"
+
+#include <openssl/ssl.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A TLS server on a free loopback port that answers every connection with a script of
+// crafted reply pieces: well-formed, chunked, compressed, cut short or stalled. It keeps
+// the request texts it received. It stops, and stops stalling, when it is destroyed.
+class TlsCraftedServer
+{
+public:
+    struct Step
+    {
+        enum class Kind
+        {
+            send,  // write these bytes in one TLS record
+            stall, // keep the connection open, silent, until the server stops
+            cut    // close the connection without close_notify
+        };
+        Kind kind;
+        std::string bytes;
+
+        static Step send (std::string bytes) { return {Kind::send, std::move (bytes)}; }
+        static Step stall() { return {Kind::stall, {}}; }
+        static Step cut() { return {Kind::cut, {}}; }
+    };
+
+    // Without a stall or cut, the script ends with close_notify.
+    TlsCraftedServer (const TlsTestCa::Leaf& identity, std::vector<Step> script);
+    ~TlsCraftedServer();
+
+    TlsCraftedServer (const TlsCraftedServer&) = delete;
+    TlsCraftedServer& operator= (const TlsCraftedServer&) = delete;
+
+    int port() const { return listeningPort; }
+    int connections() const { return accepted; }
+    std::vector<std::string> requests() const;
+
+private:
+    void run();
+    void serve (int client);
+    bool readRequest (SSL* session);
+    bool play (SSL* session);
+
+    const std::vector<Step> script;
+    SSL_CTX* context = nullptr;
+    int listener = -1;
+    int listeningPort = -1;
+    std::atomic<bool> stopping{false};
+    std::atomic<int> accepted{0};
+    mutable std::mutex lock; // guards received
+    std::vector<std::string> received;
+    std::thread thread;
+};

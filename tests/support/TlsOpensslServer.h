@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "support/TlsChildProcess.h"
+#include "support/TlsTestCa.h"
+
+#include <memory>
+
+// `openssl s_server` serving the files of a folder over TLS on a free loopback port.
+class TlsOpensslServer
+{
+public:
+    TlsOpensslServer (const juce::File& documents, const TlsTestCa::Leaf& identity, const juce::File& log);
+
+    // True once the server accepts connections.
+    bool isReady() const { return ready; }
+    int port() const { return listeningPort; }
+
+private:
+    int listeningPort;
+    std::unique_ptr<TlsChildProcess> process;
+    bool ready = false;
+};
