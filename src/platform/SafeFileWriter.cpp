@@ -15,12 +15,12 @@ constexpr int attempts = 100;
 // Creates a new, exclusively owned temporary file beside the target; -1 on failure.
 int createTemporary (const std::filesystem::path& target, std::filesystem::path& temporary)
 {
-    static std::atomic<unsigned> counter {0};
+    static std::atomic<unsigned> counter{0};
     const auto folder = target.parent_path().empty() ? std::filesystem::path (".") : target.parent_path();
     for (int i = 0; i < attempts; ++i)
     {
-        const auto name = "." + target.filename().string() + ".tmp-" + std::to_string (::getpid()) + "-"
-                          + std::to_string (counter++);
+        const auto name =
+            "." + target.filename().string() + ".tmp-" + std::to_string (::getpid()) + "-" + std::to_string (counter++);
         temporary = folder / name;
         // 0666 lets the user's umask decide, as for any file the program creates.
         const int fd = ::open (temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -48,7 +48,9 @@ bool writeAll (int fd, std::string_view content)
 // An existing file keeps its permissions when it is replaced.
 void keepMode (int fd, const std::filesystem::path& target)
 {
-    struct stat old {};
+    struct stat old
+    {
+    };
     if (::stat (target.c_str(), &old) == 0 && S_ISREG (old.st_mode))
         ::fchmod (fd, old.st_mode & 07777);
 }
@@ -67,7 +69,7 @@ void syncFolder (const std::filesystem::path& target)
 bool SafeFileWriter::write (const std::filesystem::path& target, std::string_view content)
 {
     std::error_code ignored;
-    if (! target.parent_path().empty())
+    if (!target.parent_path().empty())
         std::filesystem::create_directories (target.parent_path(), ignored);
 
     std::filesystem::path temporary;
@@ -78,7 +80,7 @@ bool SafeFileWriter::write (const std::filesystem::path& target, std::string_vie
     keepMode (fd, target);
     const bool written = writeAll (fd, content) && ::fsync (fd) == 0;
     const bool closed = ::close (fd) == 0;
-    if (! written || ! closed || ::rename (temporary.c_str(), target.c_str()) != 0)
+    if (!written || !closed || ::rename (temporary.c_str(), target.c_str()) != 0)
     {
         ::unlink (temporary.c_str());
         return false;

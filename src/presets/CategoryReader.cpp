@@ -27,14 +27,14 @@ std::string CategoryProblem::describe (PresetForm form) const
         case Kind::outOfRange:
         {
             const auto& p = params[static_cast<std::size_t> (parameter)];
-            return "item " + std::to_string (child) + ": " + key + "=\"" + valueText + "\" is outside "
-                   + rangeText (p) + (form == PresetForm::numbered ? " (" + std::string (p.namedKey) + ")" : "");
+            return "item " + std::to_string (child) + ": " + key + "=\"" + valueText + "\" is outside " +
+                   rangeText (p) + (form == PresetForm::numbered ? " (" + std::string (p.namedKey) + ")" : "");
         }
         case Kind::missing:
         {
             const auto& p = params[static_cast<std::size_t> (parameter)];
-            return "item " + std::string (p.key (form)) + " is missing"
-                   + (form == PresetForm::numbered ? " (" + std::string (p.namedKey) + ")" : "");
+            return "item " + std::string (p.key (form)) + " is missing" +
+                   (form == PresetForm::numbered ? " (" + std::string (p.namedKey) + ")" : "");
         }
     }
     return {};
@@ -42,7 +42,7 @@ std::string CategoryProblem::describe (PresetForm form) const
 
 std::string CategoryRead::listedName (PresetForm form) const
 {
-    if (! valid)
+    if (!valid)
         return {};
     return name + std::string (form == PresetForm::numbered ? importedSuffix : onlineSuffix);
 }
@@ -72,7 +72,7 @@ bool CategoryReader::item (bool hasAttribute, std::string_view key, std::string_
     if (stopped)
         return false;
     ++seenChildren;
-    if (! hasAttribute)
+    if (!hasAttribute)
         return true;
     const int index = EffectParameters::indexOf (key, form);
     if (index < 0)
@@ -80,7 +80,7 @@ bool CategoryReader::item (bool hasAttribute, std::string_view key, std::string_
 
     const auto& parameter = EffectParameters::all()[static_cast<std::size_t> (index)];
     const long long number = parseValue (value);
-    if (! parameter.accepts (number))
+    if (!parameter.accepts (number))
     {
         auto& problem = result.problem;
         problem.kind = CategoryProblem::Kind::outOfRange;
@@ -98,7 +98,7 @@ bool CategoryReader::item (bool hasAttribute, std::string_view key, std::string_
 
 CategoryRead CategoryReader::finish (std::string name)
 {
-    if (! stopped)
+    if (!stopped)
     {
         const auto end = found.begin() + static_cast<std::ptrdiff_t> (result.parameters);
         const auto gap = std::find (found.begin(), end, false);
@@ -112,7 +112,7 @@ CategoryRead CategoryReader::finish (std::string name)
             result.valid = true;
         }
     }
-    if (! result.valid)
+    if (!result.valid)
         result.record = EffectRecord();
     result.name = std::move (name);
     return std::move (result);
@@ -126,8 +126,8 @@ CategoryRead CategoryReader::read (const PresetXmlDocument::Element& category, P
         for (auto child = category.firstChild(); child; child = child.nextSibling())
         {
             const bool hasAttribute = child.attributeCount() > 0;
-            if (! reader.item (hasAttribute, hasAttribute ? child.attributeName (0) : std::string_view(),
-                               hasAttribute ? child.attributeValue (0) : std::string_view()))
+            if (!reader.item (hasAttribute, hasAttribute ? child.attributeName (0) : std::string_view(),
+                              hasAttribute ? child.attributeValue (0) : std::string_view()))
                 break;
         }
     }

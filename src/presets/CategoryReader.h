@@ -16,19 +16,19 @@ struct CategoryProblem
     enum class Kind
     {
         none,
-        notCategory,  // the element is not named "category"
-        childCount,   // neither 67 nor 17 child elements
-        outOfRange,   // a value outside its parameter's range stopped the reading
-        missing       // a parameter the category must carry was not found
+        notCategory, // the element is not named "category"
+        childCount,  // neither 67 nor 17 child elements
+        outOfRange,  // a value outside its parameter's range stopped the reading
+        missing      // a parameter the category must carry was not found
     };
 
     Kind kind = Kind::none;
-    std::string tag;             // notCategory
-    std::size_t children = 0;    // childCount
-    std::size_t child = 0;       // outOfRange: which child element, counting from 1
-    std::string key;             // outOfRange: the child's key
-    std::string valueText;       // outOfRange: the value as written
-    int parameter = 0;           // outOfRange, missing: index into EffectParameters::all()
+    std::string tag;          // notCategory
+    std::size_t children = 0; // childCount
+    std::size_t child = 0;    // outOfRange: which child element, counting from 1
+    std::string key;          // outOfRange: the child's key
+    std::string valueText;    // outOfRange: the value as written
+    int parameter = 0;        // outOfRange, missing: index into EffectParameters::all()
 
     std::string describe (PresetForm form) const;
 };
@@ -77,6 +77,6 @@ private:
     PresetForm form;
     CategoryRead result;
     std::size_t seenChildren = 0;
-    std::array<bool, EffectParameters::count> found {};
+    std::array<bool, EffectParameters::count> found{};
     bool stopped = false;
 };

@@ -22,7 +22,7 @@ public:
     const PresetEntry* entry (int id) const
     {
         return id >= 1 && static_cast<std::size_t> (id) <= entries.size() ? &entries[static_cast<std::size_t> (id) - 1]
-                                                                           : nullptr;
+                                                                          : nullptr;
     }
 
     const std::vector<PresetEntry>& all() const { return entries; }

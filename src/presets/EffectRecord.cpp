@@ -5,22 +5,19 @@
 
 namespace
 {
-template <typename Block>
-Block copyOut (const EffectRecord::Bytes& data, std::size_t offset)
+template <typename Block> Block copyOut (const EffectRecord::Bytes& data, std::size_t offset)
 {
-    Block block {};
+    Block block{};
     std::copy_n (data.begin() + static_cast<std::ptrdiff_t> (offset), block.size(), block.begin());
     return block;
 }
 
-template <typename Block>
-void copyIn (EffectRecord::Bytes& data, std::size_t offset, const Block& block)
+template <typename Block> void copyIn (EffectRecord::Bytes& data, std::size_t offset, const Block& block)
 {
     std::copy (block.begin(), block.end(), data.begin() + static_cast<std::ptrdiff_t> (offset));
 }
 
-template <typename Block>
-bool allZero (const Block& block)
+template <typename Block> bool allZero (const Block& block)
 {
     return std::all_of (block.begin(), block.end(), [] (uint8_t b) { return b == 0; });
 }

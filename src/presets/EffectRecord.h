@@ -49,5 +49,5 @@ public:
     bool operator!= (const EffectRecord& other) const { return data != other.data; }
 
 private:
-    Bytes data {};
+    Bytes data{};
 };

@@ -33,7 +33,7 @@ int hexDigit (char c)
 
 EffectRecord::Bytes decode (std::string_view hex)
 {
-    EffectRecord::Bytes bytes {};
+    EffectRecord::Bytes bytes{};
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t> (hexDigit (hex[i * 3]) * 16 + hexDigit (hex[i * 3 + 1]));
     return bytes;
@@ -55,7 +55,7 @@ const std::array<PresetEntry, FactoryPresets::count>& FactoryPresets::all()
     {
         std::array<PresetEntry, count> list;
         for (std::size_t i = 0; i < count; ++i)
-            list[i] = PresetEntry {std::string (sources[i].name), EffectRecord (decode (sources[i].hex))};
+            list[i] = PresetEntry{std::string (sources[i].name), EffectRecord (decode (sources[i].hex))};
         return list;
     }();
     return entries;

@@ -9,7 +9,7 @@ std::size_t elementChildren (const juce::XmlElement& element)
 {
     std::size_t count = 0;
     for (const auto* child : element.getChildIterator())
-        if (! child->isTextElement())
+        if (!child->isTextElement())
             ++count;
     return count;
 }
@@ -32,7 +32,7 @@ CategoryRead OnlineListReader::readCategory (const juce::XmlElement& category, P
             const bool hasAttribute = child->getNumAttributes() > 0;
             const auto key = hasAttribute ? utf8 (child->getAttributeName (0)) : std::string();
             const auto value = hasAttribute ? utf8 (child->getAttributeValue (0)) : std::string();
-            if (! reader.item (hasAttribute, key, value))
+            if (!reader.item (hasAttribute, key, value))
                 break;
         }
     }

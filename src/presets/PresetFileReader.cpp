@@ -32,8 +32,10 @@ std::optional<std::string> PresetFileReader::readText (const std::filesystem::pa
 {
     // Non-blocking, so that a named pipe given as a preset file cannot hang the panel.
     ScopedFd fd (::open (file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat info {};
-    if (fd.get() < 0 || ::fstat (fd.get(), &info) != 0 || ! S_ISREG (info.st_mode))
+    struct stat info
+    {
+    };
+    if (fd.get() < 0 || ::fstat (fd.get(), &info) != 0 || !S_ISREG (info.st_mode))
         return std::nullopt;
 
     std::string text;
@@ -59,7 +61,7 @@ std::optional<std::string> PresetFileReader::readText (const std::filesystem::pa
 PresetFileReader::Status PresetFileReader::load (const std::filesystem::path& file)
 {
     auto text = readText (file);
-    if (! text)
+    if (!text)
     {
         document.parse ({});
         return state = Status::unreadable;
@@ -69,7 +71,7 @@ PresetFileReader::Status PresetFileReader::load (const std::filesystem::path& fi
 
 PresetFileReader::Status PresetFileReader::parse (std::string text)
 {
-    if (! document.parse (std::move (text)))
+    if (!document.parse (std::move (text)))
         return state = Status::notXml;
     const auto root = document.root();
     if (root.name() != rootName)
@@ -90,8 +92,8 @@ std::string PresetFileReader::describe() const
         case Status::notXml:
             return "is not an XML document: " + (document.error().empty() ? "empty" : document.error());
         case Status::wrongRoot:
-            return "the top element is <" + std::string (document.root().name()) + ">, not <" + std::string (rootName)
-                   + ">";
+            return "the top element is <" + std::string (document.root().name()) + ">, not <" + std::string (rootName) +
+                   ">";
         case Status::noChildren:
             return "holds no category";
     }
@@ -103,6 +105,6 @@ void PresetFileReader::forEachCategory (PresetForm form, const std::function<boo
     if (state != Status::ok)
         return;
     for (auto child = document.root().firstChild(); child; child = child.nextSibling())
-        if (! visit (CategoryReader::read (child, form)))
+        if (!visit (CategoryReader::read (child, form)))
             return;
 }

@@ -20,7 +20,7 @@ public:
     std::filesystem::path savePath (const std::filesystem::path& programFolder) const;
 
     // The ten factory presets are offered only to old cards without AI.
-    bool offersFactoryPresets() const { return ! ai && hardware <= 300; }
+    bool offersFactoryPresets() const { return !ai && hardware <= 300; }
 
     int hardwareVersion() const { return hardware; }
     bool aiFlag() const { return ai; }

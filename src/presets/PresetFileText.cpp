@@ -17,15 +17,15 @@ std::size_t validSequence (std::string_view text, std::size_t at)
         return cont (1) ? 2 : 0;
     if (lead >= 0xe0 && lead <= 0xef)
     {
-        if (! cont (1) || ! cont (2))
+        if (!cont (1) || !cont (2))
             return 0;
         const uint32_t c = ((lead & 0x0fu) << 12) | ((b (1) & 0x3fu) << 6) | (b (2) & 0x3fu);
-        const bool allowed = c >= 0x800 && ! (c >= 0xd800 && c <= 0xdfff) && c != 0xfffe && c != 0xffff;
+        const bool allowed = c >= 0x800 && !(c >= 0xd800 && c <= 0xdfff) && c != 0xfffe && c != 0xffff;
         return allowed ? 3 : 0;
     }
     if (lead >= 0xf0 && lead <= 0xf4)
     {
-        if (! cont (1) || ! cont (2) || ! cont (3))
+        if (!cont (1) || !cont (2) || !cont (3))
             return 0;
         const uint32_t c = ((lead & 0x07u) << 18) | ((b (1) & 0x3fu) << 12);
         return c >= 0x10000 && c <= 0x10ffff ? 4 : 0;
@@ -60,13 +60,27 @@ std::string PresetFileText::escapeName (std::string_view name)
         ++i;
         switch (c)
         {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\t': out += "&#9;"; break;
-            case '\n': out += "&#10;"; break;
-            case '\r': out += "&#13;"; break;
-            default: out += byte < 0x20 || byte == 0x7f ? replacement : std::string_view (&c, 1); break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\t':
+                out += "&#9;";
+                break;
+            case '\n':
+                out += "&#10;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
+            default:
+                out += byte < 0x20 || byte == 0x7f ? replacement : std::string_view (&c, 1);
+                break;
         }
     }
     return out;

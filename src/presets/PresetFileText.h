@@ -33,6 +33,5 @@ public:
     static std::string escapeName (std::string_view name);
 
 private:
-    static void appendCategory (std::string& out, const EffectRecord& record, std::string_view name,
-                                PresetForm form);
+    static void appendCategory (std::string& out, const EffectRecord& record, std::string_view name, PresetForm form);
 };

@@ -21,7 +21,8 @@ bool endsWith (std::string_view text, std::string_view end)
 // The first `limit` entries; in the save file an imported entry loses its mark.
 std::vector<PresetEntry> forFile (const std::vector<PresetEntry>& list, std::size_t limit, bool dropImportMark)
 {
-    std::vector<PresetEntry> out (list.begin(), list.begin() + static_cast<std::ptrdiff_t> (std::min (limit, list.size())));
+    std::vector<PresetEntry> out (list.begin(),
+                                  list.begin() + static_cast<std::ptrdiff_t> (std::min (limit, list.size())));
     if (dropImportMark)
         for (auto& entry : out)
             if (endsWith (entry.name, imported))
@@ -41,8 +42,8 @@ PresetFileSet PresetStore::files() const
     return current;
 }
 
-std::vector<PresetEntry> PresetStore::readList (const std::filesystem::path& file, bool onlineOnly,
-                                                std::size_t limit, bool& accepted) const
+std::vector<PresetEntry> PresetStore::readList (const std::filesystem::path& file, bool onlineOnly, std::size_t limit,
+                                                bool& accepted) const
 {
     PresetFileReader reader;
     accepted = reader.load (file) == PresetFileReader::Status::ok;
@@ -50,7 +51,7 @@ std::vector<PresetEntry> PresetStore::readList (const std::filesystem::path& fil
     reader.forEachCategory (PresetForm::numbered,
                             [&] (CategoryRead&& category)
                             {
-                                if (! category.valid)
+                                if (!category.valid)
                                     return true;
                                 if (onlineOnly && category.name.find (onlineMark) == std::string::npos)
                                     return true;
@@ -66,7 +67,7 @@ bool PresetStore::loadListFile (const PresetFileSet& files)
     auto entries = readList (files.listPath (folder), true, onlineLimit, accepted);
     std::lock_guard<std::mutex> guard (lock);
     current = files;
-    if (! accepted)
+    if (!accepted)
         return false;
     online = std::move (entries);
     if (online.empty())
@@ -81,7 +82,7 @@ bool PresetStore::loadSaveFile (const PresetFileSet& files)
     auto entries = readList (files.savePath (folder), false, savedLimit, accepted);
     std::lock_guard<std::mutex> guard (lock);
     current = files;
-    if (! accepted)
+    if (!accepted)
         return false;
     saved = std::move (entries);
     if (saved.empty())
@@ -131,7 +132,7 @@ int PresetStore::importFile (const std::filesystem::path& file)
     reader.forEachCategory (PresetForm::numbered,
                             [&] (CategoryRead&& category)
                             {
-                                if (! category.valid)
+                                if (!category.valid)
                                     return true;
                                 saved.push_back ({category.listedName (PresetForm::numbered), category.record});
                                 ++added;

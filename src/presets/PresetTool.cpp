@@ -15,18 +15,15 @@ struct Category
     CategoryRead named;
 
     // The valid reading, numbered first, as the panel's import would take it.
-    const CategoryRead* valid() const
-    {
-        return numbered.valid ? &numbered : named.valid ? &named : nullptr;
-    }
+    const CategoryRead* valid() const { return numbered.valid ? &numbered : named.valid ? &named : nullptr; }
     PresetForm validForm() const { return numbered.valid ? PresetForm::numbered : PresetForm::named; }
 
     // The form a refused category was most likely written in: a category without one
     // numbered key is reported against the named keys.
     PresetForm likelyForm() const
     {
-        const bool noNumberedKey = numbered.problem.kind == CategoryProblem::Kind::missing
-                                   && numbered.problem.parameter == 0;
+        const bool noNumberedKey =
+            numbered.problem.kind == CategoryProblem::Kind::missing && numbered.problem.parameter == 0;
         const bool named17or67 = named.problem.kind != CategoryProblem::Kind::missing || named.problem.parameter > 0;
         return noNumberedKey && named17or67 ? PresetForm::named : PresetForm::numbered;
     }
@@ -102,7 +99,7 @@ void PresetTool::usage (std::ostream& stream)
 int PresetTool::check (const std::string& file, std::ostream& out, std::ostream& err)
 {
     const auto categories = readCategories (file, err);
-    if (! categories)
+    if (!categories)
         return refused;
 
     std::size_t importable = 0;
@@ -132,7 +129,7 @@ int PresetTool::check (const std::string& file, std::ostream& out, std::ostream&
 int PresetTool::show (const std::string& file, std::ostream& out, std::ostream& err)
 {
     const auto categories = readCategories (file, err);
-    if (! categories)
+    if (!categories)
         return refused;
 
     std::size_t shown = 0;
@@ -155,7 +152,7 @@ int PresetTool::convert (const std::string& form, const std::string& in, const s
                          std::ostream& err)
 {
     const auto categories = readCategories (in, err);
-    if (! categories)
+    if (!categories)
         return refused;
 
     std::vector<PresetEntry> entries;
@@ -175,7 +172,7 @@ int PresetTool::convert (const std::string& form, const std::string& in, const s
         return refused;
     }
     const auto target = form == "named" ? PresetForm::named : PresetForm::numbered;
-    if (! SafeFileWriter::write (out, PresetFileText::file (entries, target)))
+    if (!SafeFileWriter::write (out, PresetFileText::file (entries, target)))
     {
         err << out << ": cannot be written\n";
         return refused;

@@ -16,19 +16,19 @@ bool isSpace (char c)
 // and the colons of the named keys need no special care.
 bool isNameChar (char c)
 {
-    return ! isSpace (c) && std::strchr ("/>=<\"'&;!?", c) == nullptr;
+    return !isSpace (c) && std::strchr ("/>=<\"'&;!?", c) == nullptr;
 }
 
 bool isNameStart (char c)
 {
-    return isNameChar (c) && ! (c >= '0' && c <= '9') && c != '-' && c != '.';
+    return isNameChar (c) && !(c >= '0' && c <= '9') && c != '-' && c != '.';
 }
 
 // The characters XML 1.0 allows in a document.
 bool isXmlChar (uint32_t c)
 {
-    return c == 0x9 || c == 0xa || c == 0xd || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd)
-           || (c >= 0x10000 && c <= 0x10ffff);
+    return c == 0x9 || c == 0xa || c == 0xd || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd) ||
+           (c >= 0x10000 && c <= 0x10ffff);
 }
 
 void appendUtf8 (std::string& out, uint32_t c)
@@ -113,7 +113,7 @@ public:
     {
         if (text.size() >= none)
             return fail ("the document is too large");
-        if (! checkCharacters())
+        if (!checkCharacters())
             return false;
         if (text.substr (0, 3) == "\xef\xbb\xbf")
             pos = 3;
@@ -147,7 +147,7 @@ private:
     bool skipSpace()
     {
         const std::size_t start = pos;
-        while (! atEnd() && isSpace (text[pos]))
+        while (!atEnd() && isSpace (text[pos]))
             ++pos;
         return pos > start;
     }
@@ -193,17 +193,17 @@ private:
                 return fail ("no element in the document");
             if (startsWith ("<?"))
             {
-                if (! instruction())
+                if (!instruction())
                     return false;
             }
             else if (startsWith ("<!--"))
             {
-                if (! comment())
+                if (!comment())
                     return false;
             }
             else if (startsWith ("<!DOCTYPE"))
             {
-                if (! doctype())
+                if (!doctype())
                     return false;
             }
             else if (text[pos] == '<')
@@ -219,7 +219,7 @@ private:
 
     bool content()
     {
-        while (! open.empty())
+        while (!open.empty())
         {
             if (atEnd())
                 return fail ("the document ends inside <" + std::string (nameOf (open.back())) + ">");
@@ -238,7 +238,7 @@ private:
                 ok = fail ("unexpected declaration");
             else
                 ok = startTag();
-            if (! ok)
+            if (!ok)
                 return false;
         }
         return true;
@@ -258,7 +258,7 @@ private:
                 ok = comment();
             else
                 ok = fail ("content after the top element");
-            if (! ok)
+            if (!ok)
                 return false;
         }
     }
@@ -287,7 +287,7 @@ private:
     bool instruction()
     {
         pos += 2;
-        if (atEnd() || ! isNameStart (text[pos]))
+        if (atEnd() || !isNameStart (text[pos]))
             return fail ("processing instruction without a target");
         return skipPast ("?>", "processing instruction");
     }
@@ -297,7 +297,7 @@ private:
     {
         pos += 9;
         int depth = 0;
-        while (! atEnd())
+        while (!atEnd())
         {
             const char c = text[pos++];
             if (c == '"' || c == '\'')
@@ -325,10 +325,10 @@ private:
 
     bool name (uint32_t& start, uint32_t& length)
     {
-        if (atEnd() || ! isNameStart (text[pos]))
+        if (atEnd() || !isNameStart (text[pos]))
             return fail ("a name is missing");
         const std::size_t from = pos;
-        while (! atEnd() && isNameChar (text[pos]))
+        while (!atEnd() && isNameChar (text[pos]))
             ++pos;
         start = static_cast<uint32_t> (from);
         length = static_cast<uint32_t> (pos - from);
@@ -344,8 +344,8 @@ private:
     bool startTag()
     {
         ++pos;
-        Node node {0, 0, static_cast<uint32_t> (doc.attributes.size()), 0, none, none, none, 0};
-        if (! name (node.nameStart, node.nameLength))
+        Node node{0, 0, static_cast<uint32_t> (doc.attributes.size()), 0, none, none, none, 0};
+        if (!name (node.nameStart, node.nameLength))
             return false;
         while (true)
         {
@@ -354,24 +354,24 @@ private:
                 return fail ("unterminated start tag");
             if (text[pos] == '>' || startsWith ("/>"))
                 break;
-            if (! spaced)
+            if (!spaced)
                 return fail ("blank missing before an attribute");
-            Attribute attribute {};
-            if (! name (attribute.nameStart, attribute.nameLength))
+            Attribute attribute{};
+            if (!name (attribute.nameStart, attribute.nameLength))
                 return false;
             skipSpace();
             if (atEnd() || text[pos] != '=')
                 return fail ("'=' missing after an attribute name");
             ++pos;
             skipSpace();
-            if (! attributeValue (attribute))
+            if (!attributeValue (attribute))
                 return false;
             doc.attributes.push_back (attribute);
             ++node.attributeCount;
         }
         const auto index = static_cast<uint32_t> (doc.nodes.size());
         doc.nodes.push_back (node);
-        if (! open.empty())
+        if (!open.empty())
             link (open.back(), index);
         if (text[pos] == '>')
         {
@@ -398,11 +398,11 @@ private:
     {
         pos += 2;
         uint32_t start = 0, length = 0;
-        if (! name (start, length))
+        if (!name (start, length))
             return false;
         if (text.substr (start, length) != nameOf (open.back()))
-            return fail ("</" + std::string (text.substr (start, length)) + "> does not close <"
-                         + std::string (nameOf (open.back())) + ">");
+            return fail ("</" + std::string (text.substr (start, length)) + "> does not close <" +
+                         std::string (nameOf (open.back())) + ">");
         skipSpace();
         if (atEnd() || text[pos] != '>')
             return fail ("unterminated end tag");
@@ -417,7 +417,7 @@ private:
             return fail ("attribute value not quoted");
         const char quote = text[pos++];
         const std::size_t start = pos;
-        while (! atEnd())
+        while (!atEnd())
         {
             const char c = text[pos];
             if (c == quote || c == '&' || c == '<' || c == '\t' || c == '\n' || c == '\r')
@@ -456,12 +456,12 @@ private:
                 return fail ("'<' inside an attribute value");
             if (c == '&')
             {
-                if (! reference (&out))
+                if (!reference (&out))
                     return false;
                 continue;
             }
             ++pos;
-            if (c == '\r' && ! atEnd() && text[pos] == '\n')
+            if (c == '\r' && !atEnd() && text[pos] == '\n')
                 ++pos;
             out += isSpace (c) ? ' ' : c;
         }
@@ -477,12 +477,12 @@ private:
             return fail ("unterminated reference");
         const auto body = text.substr (pos + 1, end - pos - 1);
         uint32_t c = 0;
-        if (! body.empty() && body[0] == '#')
+        if (!body.empty() && body[0] == '#')
         {
-            if (! characterReference (body.substr (1), c))
+            if (!characterReference (body.substr (1), c))
                 return fail ("invalid character reference");
         }
-        else if (! predefinedEntity (body, c))
+        else if (!predefinedEntity (body, c))
         {
             return fail ("unknown entity &" + std::string (body.substr (0, 32)) + ";");
         }
@@ -495,7 +495,7 @@ private:
     static bool characterReference (std::string_view digits, uint32_t& c)
     {
         uint32_t base = 10;
-        if (! digits.empty() && digits[0] == 'x')
+        if (!digits.empty() && digits[0] == 'x')
         {
             base = 16;
             digits.remove_prefix (1);
@@ -538,11 +538,11 @@ private:
     // Text between tags is not kept, but its references must be well-formed.
     bool characterData()
     {
-        while (! atEnd() && text[pos] != '<')
+        while (!atEnd() && text[pos] != '<')
         {
             if (text[pos] == '&')
             {
-                if (! reference (nullptr))
+                if (!reference (nullptr))
                     return false;
                 continue;
             }
@@ -565,7 +565,8 @@ bool PresetXmlDocument::parse (std::string text)
     if (parser.run())
         return true;
 
-    const auto line = 1 + std::count (source.begin(), source.begin() + static_cast<std::ptrdiff_t> (parser.errorPosition()), '\n');
+    const auto line =
+        1 + std::count (source.begin(), source.begin() + static_cast<std::ptrdiff_t> (parser.errorPosition()), '\n');
     problem = "line " + std::to_string (line) + ": " + parser.reason();
     nodes.clear();
     attributes.clear();
