@@ -85,15 +85,8 @@ TEST (PresetFileText, MicrophoneOnlyRecordsKeepTheirShape)
 TEST (PresetFileText, NamesThatXmlCannotHoldStayReadable)
 {
     EXPECT_EQ (PresetFileText::escapeName ("tab\there\nnew\rret"), "tab&#9;here&#10;new&#13;ret");
-    EXPECT_EQ (PresetFileText::escapeName (std::string ("a\x01"
-                                                        "b\x7f"
-                                                        "c\xff"
-                                                        "d",
-                                                        8)),
-               "a\xef\xbf\xbd"
-               "b\xef\xbf\xbd"
-               "c\xef\xbf\xbd"
-               "d");
+    const std::string controls = {'a', '\x01', 'b', '\x7f', 'c', '\xff', 'd'};
+    EXPECT_EQ (PresetFileText::escapeName (controls), "a\uFFFDb\uFFFDc\uFFFDd");
     EXPECT_EQ (PresetFileText::escapeName ("中'>"), "中'>");
 }
 
