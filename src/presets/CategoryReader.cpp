@@ -6,59 +6,20 @@
 namespace
 {
 constexpr long long saturation = 1ll << 40;
-
-std::string rangeText (const EffectParameter& p)
-{
-    return std::to_string (p.minimum) + "…" + std::to_string (p.maximum);
-}
 } // namespace
-
-std::string CategoryProblem::describe (PresetForm form) const
-{
-    const auto& params = EffectParameters::all();
-    switch (kind)
-    {
-        case Kind::none:
-            return {};
-        case Kind::notCategory:
-            return "element <" + tag + "> is not a category";
-        case Kind::childCount:
-            return "has " + std::to_string (children) + " items; a preset has 67, a microphone-only preset 17";
-        case Kind::outOfRange:
-        {
-            const auto& p = params[static_cast<std::size_t> (parameter)];
-            return "item " + std::to_string (child) + ": " + key + "=\"" + valueText + "\" is outside " +
-                   rangeText (p) + (form == PresetForm::numbered ? " (" + std::string (p.namedKey) + ")" : "");
-        }
-        case Kind::missing:
-        {
-            const auto& p = params[static_cast<std::size_t> (parameter)];
-            return "item " + std::string (p.key (form)) + " is missing" +
-                   (form == PresetForm::numbered ? " (" + std::string (p.namedKey) + ")" : "");
-        }
-    }
-    return {};
-}
-
-std::string CategoryRead::listedName (PresetForm form) const
-{
-    if (!valid)
-        return {};
-    return name + std::string (form == PresetForm::numbered ? importedSuffix : onlineSuffix);
-}
 
 bool CategoryReader::begin (std::string_view tag, std::size_t childCount)
 {
     if (tag != "category")
     {
-        result.problem.kind = CategoryProblem::Kind::notCategory;
+        result.problem.kind = CategoryRead::Problem::Kind::notCategory;
         result.problem.tag = std::string (tag);
         stopped = true;
         return false;
     }
     if (childCount != EffectParameters::count && childCount != EffectParameters::microphoneCount)
     {
-        result.problem.kind = CategoryProblem::Kind::childCount;
+        result.problem.kind = CategoryRead::Problem::Kind::childCount;
         result.problem.children = childCount;
         stopped = true;
         return false;
@@ -83,7 +44,7 @@ bool CategoryReader::item (bool hasAttribute, std::string_view key, std::string_
     if (!parameter.accepts (number))
     {
         auto& problem = result.problem;
-        problem.kind = CategoryProblem::Kind::outOfRange;
+        problem.kind = CategoryRead::Problem::Kind::outOfRange;
         problem.child = seenChildren;
         problem.key = std::string (key);
         problem.valueText = std::string (value);
@@ -104,7 +65,7 @@ CategoryRead CategoryReader::finish (std::string name)
         const auto gap = std::find (found.begin(), end, false);
         if (gap != end)
         {
-            result.problem.kind = CategoryProblem::Kind::missing;
+            result.problem.kind = CategoryRead::Problem::Kind::missing;
             result.problem.parameter = static_cast<int> (gap - found.begin());
         }
         else

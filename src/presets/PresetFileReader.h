@@ -37,10 +37,10 @@ public:
     // false. Nothing is visited unless the file was accepted.
     void forEachCategory (PresetForm form, const std::function<bool (CategoryRead&&)>& visit) const;
 
+private:
     // The whole content of a regular file, or nothing.
     static std::optional<std::string> readText (const std::filesystem::path& file);
 
-private:
     PresetXmlDocument document;
     Status state = Status::unreadable;
 };

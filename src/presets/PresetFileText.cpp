@@ -79,7 +79,7 @@ std::string PresetFileText::escapeName (std::string_view name)
                 out += "&#13;";
                 break;
             default:
-                out += byte < 0x20 || byte == 0x7f ? replacement : std::string_view (&c, 1);
+                out += byte < 0x20 ? replacement : std::string_view (&c, 1);
                 break;
         }
     }

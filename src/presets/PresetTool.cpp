@@ -23,8 +23,9 @@ struct Category
     PresetForm likelyForm() const
     {
         const bool noNumberedKey =
-            numbered.problem.kind == CategoryProblem::Kind::missing && numbered.problem.parameter == 0;
-        const bool named17or67 = named.problem.kind != CategoryProblem::Kind::missing || named.problem.parameter > 0;
+            numbered.problem.kind == CategoryRead::Problem::Kind::missing && numbered.problem.parameter == 0;
+        const bool named17or67 =
+            named.problem.kind != CategoryRead::Problem::Kind::missing || named.problem.parameter > 0;
         return noNumberedKey && named17or67 ? PresetForm::named : PresetForm::numbered;
     }
 };

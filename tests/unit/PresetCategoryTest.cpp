@@ -76,7 +76,7 @@ TEST (PresetCategory, ValueRangesDecideValidity)
         EXPECT_EQ (read.valid, c.valid) << c.key << "=\"" << c.value << "\"";
         if (!c.valid)
         {
-            EXPECT_EQ (read.problem.kind, CategoryProblem::Kind::outOfRange) << c.key;
+            EXPECT_EQ (read.problem.kind, CategoryRead::Problem::Kind::outOfRange) << c.key;
             EXPECT_EQ (read.problem.key, c.key);
             EXPECT_EQ (read.problem.valueText, c.value);
             EXPECT_EQ (read.record, EffectRecord());
@@ -121,17 +121,17 @@ TEST (PresetCategory, ChildrenDecideTheShapeOfAPreset)
         const char* what;
         Items items;
         bool valid;
-        CategoryProblem::Kind problem;
+        CategoryRead::Problem::Kind problem;
     };
     const Case cases[] = {
-        {"all 67", full, true, CategoryProblem::Kind::none},
-        {"any order", shuffled, true, CategoryProblem::Kind::none},
-        {"microphone 17", mic, true, CategoryProblem::Kind::none},
-        {"17 with a reverb key", micWithReverbKey, false, CategoryProblem::Kind::missing},
-        {"16", Items (full.begin(), full.begin() + 16), false, CategoryProblem::Kind::childCount},
-        {"66", Items (full.begin(), full.begin() + 66), false, CategoryProblem::Kind::childCount},
-        {"a key twice", duplicate, false, CategoryProblem::Kind::missing},
-        {"an unknown key", unknownKey, false, CategoryProblem::Kind::missing},
+        {"all 67", full, true, CategoryRead::Problem::Kind::none},
+        {"any order", shuffled, true, CategoryRead::Problem::Kind::none},
+        {"microphone 17", mic, true, CategoryRead::Problem::Kind::none},
+        {"17 with a reverb key", micWithReverbKey, false, CategoryRead::Problem::Kind::missing},
+        {"16", Items (full.begin(), full.begin() + 16), false, CategoryRead::Problem::Kind::childCount},
+        {"66", Items (full.begin(), full.begin() + 66), false, CategoryRead::Problem::Kind::childCount},
+        {"a key twice", duplicate, false, CategoryRead::Problem::Kind::missing},
+        {"an unknown key", unknownKey, false, CategoryRead::Problem::Kind::missing},
     };
     for (const auto& c : cases)
     {
@@ -161,7 +161,7 @@ TEST (PresetCategory, OnlyTheFirstAttributeCounts)
     text.replace (at, 5, "<item other=\"1\"");
     const auto read = readText (text);
     EXPECT_FALSE (read.valid);
-    EXPECT_EQ (read.problem.kind, CategoryProblem::Kind::missing);
+    EXPECT_EQ (read.problem.kind, CategoryRead::Problem::Kind::missing);
     EXPECT_EQ (read.problem.parameter, 4);
 
     // Children without attributes and elements that are not categories.
@@ -169,8 +169,8 @@ TEST (PresetCategory, OnlyTheFirstAttributeCounts)
     bare.pop_back();
     auto withEmpty = categoryText ("n", bare);
     withEmpty.insert (withEmpty.find ("</category>"), "<item/>\r\n");
-    EXPECT_EQ (readText (withEmpty).problem.kind, CategoryProblem::Kind::missing);
-    EXPECT_EQ (readText (categoryText ("n", items, "Category")).problem.kind, CategoryProblem::Kind::notCategory);
+    EXPECT_EQ (readText (withEmpty).problem.kind, CategoryRead::Problem::Kind::missing);
+    EXPECT_EQ (readText (categoryText ("n", items, "Category")).problem.kind, CategoryRead::Problem::Kind::notCategory);
 }
 
 TEST (PresetCategory, FormsReadTheirOwnKeysAndMarkTheName)

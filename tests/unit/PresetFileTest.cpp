@@ -38,7 +38,8 @@ std::vector<std::string> names (const std::vector<PresetEntry>& list)
 
 struct PresetStoreTest : ::testing::Test
 {
-    std::filesystem::path folder = scratchFolder (::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const ::testing::TestInfo& info = *::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path folder = scratchFolder (std::string (info.test_suite_name()) + "." + info.name());
     PresetStore store{folder};
 
     std::filesystem::path listFile() const { return oldCard.listPath (folder); }
@@ -85,9 +86,9 @@ TEST (PresetFileText, MicrophoneOnlyRecordsKeepTheirShape)
 TEST (PresetFileText, NamesThatXmlCannotHoldStayReadable)
 {
     EXPECT_EQ (PresetFileText::escapeName ("tab\there\nnew\rret"), "tab&#9;here&#10;new&#13;ret");
-    const std::string controls = {'a', '\x01', 'b', '\x7f', 'c', '\xff', 'd'};
+    const std::string controls = {'a', '\x01', 'b', '\x1f', 'c', '\xff', 'd'};
     EXPECT_EQ (PresetFileText::escapeName (controls), "a\uFFFDb\uFFFDc\uFFFDd");
-    EXPECT_EQ (PresetFileText::escapeName ("中'>"), "中'>");
+    EXPECT_EQ (PresetFileText::escapeName ("中'>\x7f"), "中'>\x7f");
 }
 
 TEST (PresetFileSet, GenerationsByHardwareVersionAndAiFlag)
