@@ -6,7 +6,8 @@ sorell_fuzz_target(preset_file
     ${PROJECT_SOURCE_DIR}/src/presets/EffectParameters.cpp
     ${PROJECT_SOURCE_DIR}/src/presets/EffectRecord.cpp
     ${PROJECT_SOURCE_DIR}/src/presets/PresetXmlDocument.cpp
+    ${PROJECT_SOURCE_DIR}/src/presets/CategoryRead.cpp
     ${PROJECT_SOURCE_DIR}/src/presets/CategoryReader.cpp
     ${PROJECT_SOURCE_DIR}/src/presets/PresetFileText.cpp
     ${PROJECT_SOURCE_DIR}/src/presets/PresetFileReader.cpp
-  RUNS 60000)
+  RUNS 200000)
