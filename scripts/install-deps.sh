@@ -9,7 +9,7 @@ packages=(build-essential cmake pkg-config ccache juce-modules-source libssl-dev
           libxcursor-dev libxext-dev libxcomposite-dev libasound2-dev libpng-dev libjpeg-dev zlib1g-dev
           fonts-arphic-gbsn00lp xvfb)
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xdotool imagemagick clang libclang-rt-14-dev openssl nginx-light curl)
+  packages+=(xdotool imagemagick clang libclang-rt-14-dev openssl nginx-light curl libxml2-utils)
 fi
 
 missing=()

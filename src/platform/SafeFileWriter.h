@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Plain C++ (no framework types) so command-line tools can use it as well.
+
+#include <filesystem>
+#include <string_view>
+
+// Replaces a file's content so that a crash, a kill or a full disk never leaves it half
+// written or deleted: the new content goes to a temporary file in the same folder, is
+// flushed to the disk and then renamed over the old file in one step.
+class SafeFileWriter
+{
+public:
+    // Writes `content` to `target`, creating its folder when missing. On failure the old
+    // file stays exactly as it was and no temporary file is left behind.
+    static bool write (const std::filesystem::path& target, std::string_view content);
+};
