@@ -85,13 +85,13 @@ TEST_F (MainContentGui, StatusRowShowsTheDriverAndCtrlKTheRoutingButton)
     const int routingBefore = whitePixels (before, origin, routingButtonArea);
 
     // Keys reach the main content through the focused page button, as after any click.
-    ASSERT_TRUE (panel.click ({75, 30}));
-    ASSERT_TRUE (panel.key ("ctrl+shift+k"));
+    ASSERT_TRUE (panel.click ({75, 30})) << panel.error();
+    ASSERT_TRUE (panel.key ("ctrl+shift+k")) << panel.error();
     juce::Thread::sleep (300);
     const auto shifted = panel.screenshot ("main_content_ctrl_shift_k");
     EXPECT_EQ (whitePixels (shifted, origin, routingButtonArea), routingBefore) << "Ctrl+Shift+K reveals nothing";
 
-    ASSERT_TRUE (panel.key ("ctrl+k"));
+    ASSERT_TRUE (panel.key ("ctrl+k")) << panel.error();
     const auto revealed = waitForShot (panel, "main_content_ctrl_k",
                                        [&] (const juce::Image& shot, juce::Point<int> o)
                                        { return whitePixels (shot, o, routingButtonArea) > routingBefore; });

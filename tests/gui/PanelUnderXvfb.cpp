@@ -173,20 +173,23 @@ bool PanelUnderXvfb::run (const juce::StringArray& command, juce::String* output
     juce::StringArray withDisplay{"env", "DISPLAY=" + display};
     withDisplay.addArray (command);
     juce::ChildProcess process;
-    if (!process.start (withDisplay, juce::ChildProcess::wantStdOut))
+    if (!process.start (withDisplay, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return false;
     // The tools used here end by themselves; reading to the end waits for that.
     const auto text = process.readAllProcessOutput();
     process.waitForProcessToFinish (-1);
     if (output != nullptr)
         *output = text;
-    return process.getExitCode() == 0;
+    if (process.getExitCode() == 0)
+        return true;
+    failure = command.joinIntoString (" ") + " failed: " + text.trim();
+    return false;
 }
 
 bool PanelUnderXvfb::key (const juce::String& keys)
 {
-    return run ({"xdotool", "windowactivate", "--sync", windowId}) &&
-           run ({"xdotool", "key", "--window", windowId, keys});
+    // Without a window manager there is no activation: focus the window and type into it.
+    return run ({"xdotool", "windowfocus", windowId}) && run ({"xdotool", "key", "--clearmodifiers", keys});
 }
 
 bool PanelUnderXvfb::click (juce::Point<int> contentPoint)
