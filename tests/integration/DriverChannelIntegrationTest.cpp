@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The driver channel against the simulator's driver over its real socket.
+#include "device/CardEndpoints.h"
 #include "device/DriverFrame.h"
 #include "device/DriverStatus.h"
 #include "integration/DriverProcess.h"
@@ -111,4 +112,20 @@ TEST_F (DriverChannelWithSimulator, ADriverKilledMidRequestIsAFailedRequest)
     for (int attempt = 0; attempt < 100 && !refused; ++attempt, juce::Thread::sleep (10))
         refused = !channel.open();
     EXPECT_TRUE (refused) << "the dead driver's socket refuses connections";
+}
+
+TEST_F (DriverChannelWithSimulator, CardEndpointsTheSimulatorPublishes)
+{
+    EXPECT_EQ (CardEndpoints::findCardEndpoint ("SorellLarkin", "SR-Larkin"), 0);
+
+    client ("endpoint", "add", "SorellLarkin Out", "--disabled");
+    client ("endpoint", "add", juce::String::fromUTF8 ("扬声器 (SR-Larkin)"));
+    EXPECT_EQ (CardEndpoints::findCardEndpoint ("SorellLarkin", "SR-Larkin"), 2) << "active endpoints come first";
+
+    client ("endpoint", "add", "BRIVEL PRO Audio Out 1/2 (2- SR-Larkin)");
+    client ("endpoint", "remove", juce::String::fromUTF8 ("扬声器 (SR-Larkin)"));
+    EXPECT_EQ (CardEndpoints::findCardEndpoint ("SorellLarkin", "SR-Larkin"), 1);
+
+    client ("endpoint", "clear");
+    EXPECT_EQ (CardEndpoints::findCardEndpoint ("SorellKestra", "SR-Kestra"), 0);
 }
