@@ -27,7 +27,16 @@ struct MainContentFixture : ::testing::Test
     std::shared_ptr<FakeDriverWorld> world = std::make_shared<FakeDriverWorld>();
     std::unique_ptr<MainContentComponent> main;
 
-    void build() { main = std::make_unique<MainContentComponent> (std::make_unique<FakeDriverDevices> (world)); }
+    // Most tests drive the handler with their own messages: the worker is stopped and what it
+    // posted before is delivered first, so a poll can never land between two test messages.
+    void build (bool keepWorker = false)
+    {
+        main = std::make_unique<MainContentComponent> (std::make_unique<FakeDriverDevices> (world));
+        if (keepWorker)
+            return;
+        main->stopThread (2000);
+        MessagePump::flush (5);
+    }
 
     void TearDown() override { main.reset(); }
 
@@ -273,7 +282,7 @@ TEST_F (MainContentFixture, WorkerFollowsTheDriver)
     world->setStatusWord (28, 1);
     world->setStatusWord (32, 120);
     world->setStatusWord (40, 77);
-    build();
+    build (true);
 
     ASSERT_TRUE (MessagePump::runUntil ([&] { return text ("runCount") == "77"; }, 3000));
     EXPECT_EQ (text ("driverVersion"), "1.2.0");
