@@ -5,6 +5,8 @@
 #include "app/mytrayicon.h"
 #include "skin/Skin.h"
 
+#include <cstdio>
+
 TessaroApplication::TessaroApplication() = default;
 
 TessaroApplication::~TessaroApplication()
@@ -29,6 +31,15 @@ bool TessaroApplication::moreThanOneInstanceAllowed()
 
 void TessaroApplication::initialise (const juce::String&)
 {
+    // Without a display there is nowhere to show the panel; say so instead of crashing.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        std::fprintf (stderr, "sorell-panel: no display to show the panel on (is DISPLAY set?)\n");
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
     defaultLook.setUsingNativeAlertWindows (true);
     defaultLook.setDefaultSansSerifTypefaceName (Skin::songTypefaceName);
     juce::LookAndFeel::setDefaultLookAndFeel (&defaultLook);

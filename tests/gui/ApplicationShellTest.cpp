@@ -56,3 +56,17 @@ TEST (ApplicationShell, SecondStartExitsAtOnceWhileFirstRuns)
     const auto windows = XvfbDisplay::run ({"xdotool", "search", "--onlyvisible", "--name", "Sorell"});
     EXPECT_EQ (juce::StringArray::fromLines (windows.trim()).size(), 1) << windows;
 }
+
+TEST (ApplicationShell, WithoutDisplayExitsWithAMessage)
+{
+    juce::TemporaryFile home;
+    const auto program = juce::File (SORELL_TEST_PROGRAM_DIR).getChildFile ("sorell-panel").getFullPathName();
+    juce::ChildProcess panel;
+    // Without DISPLAY the framework falls back to ":0", which a test machine may have.
+    ASSERT_TRUE (panel.start ({"env", "DISPLAY=:65000", "HOME=" + home.getFile().getFullPathName(), program},
+                              juce::ChildProcess::wantStdErr | juce::ChildProcess::wantStdOut));
+    const auto output = panel.readAllProcessOutput();
+    ASSERT_TRUE (panel.waitForProcessToFinish (10000));
+    EXPECT_EQ (panel.getExitCode(), 1u);
+    EXPECT_TRUE (output.contains ("no display")) << output;
+}

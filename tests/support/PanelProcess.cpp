@@ -4,6 +4,7 @@
 #include "support/XvfbDisplay.h"
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,8 @@ bool PanelProcess::start()
     pid = ::fork();
     if (pid == 0)
     {
+        // The child goes with the test, even when the test dies without cleaning up.
+        ::prctl (PR_SET_PDEATHSIG, SIGKILL);
         ::setenv ("HOME", homePath.toRawUTF8(), 1);
         ::execl (program.toRawUTF8(), program.toRawUTF8(), static_cast<char*> (nullptr));
         ::_exit (127);

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -22,6 +23,8 @@ XvfbDisplay::XvfbDisplay (int width, int height)
     pid = ::fork();
     if (pid == 0)
     {
+        // The child goes with the test, even when the test dies without cleaning up.
+        ::prctl (PR_SET_PDEATHSIG, SIGKILL);
         ::close (fds[0]);
         const int devNull = ::open ("/dev/null", O_WRONLY);
         ::dup2 (devNull, 1);
