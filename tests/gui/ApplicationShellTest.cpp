@@ -21,7 +21,7 @@ TEST (ApplicationShell, WindowOpensCentredWithFixedSizeAndTitleBar)
     PanelProcess panel;
     ASSERT_TRUE (panel.start());
 
-    const auto window = PanelProcess::findWindow();
+    const auto window = panel.findWindow();
     ASSERT_TRUE (window.isNotEmpty());
     juce::Thread::sleep (500); // let the first paint land
     const auto geometry = PanelProcess::windowGeometry (window);
@@ -46,7 +46,7 @@ TEST (ApplicationShell, SecondStartExitsAtOnceWhileFirstRuns)
     ASSERT_TRUE (display.isRunning());
     PanelProcess first;
     ASSERT_TRUE (first.start());
-    ASSERT_TRUE (PanelProcess::findWindow().isNotEmpty());
+    ASSERT_TRUE (first.findWindow().isNotEmpty());
 
     PanelProcess second;
     ASSERT_TRUE (second.start());

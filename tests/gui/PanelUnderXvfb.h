@@ -1,25 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "support/PanelProcess.h"
+#include "support/XvfbDisplay.h"
+
 #include <juce_graphics/juce_graphics.h>
 
-#include <sys/types.h>
-
-// The real panel program on a private X server: starts Xvfb (which reports its display
-// through -displayfd), then build/panel/sorell-panel with a private HOME and the given
-// runtime folder, finds its window with xdotool and takes screenshots with ImageMagick.
-// Everything it started is killed when it is destroyed.
+// The real panel program on a private X server with the given runtime folder: finds its
+// window, types and clicks into it with xdotool and takes screenshots with ImageMagick.
+// Everything it started is stopped when it is destroyed.
 class PanelUnderXvfb
 {
 public:
     explicit PanelUnderXvfb (const juce::File& runtimeFolder);
-    ~PanelUnderXvfb();
 
     // True once the X server runs and the panel's window is mapped.
     bool started() const { return windowId.isNotEmpty(); }
     juce::String error() const { return failure; }
 
-    bool panelRunning();
+    bool panelRunning() const { return panel.isRunning(); }
 
     // Sends keys to the panel's window, as xdotool names them ("ctrl+k").
     bool key (const juce::String& keys);
@@ -35,16 +34,10 @@ public:
     static juce::Point<int> contentOrigin() { return {0, titleBarHeight}; }
 
 private:
-    bool startServer();
-    bool startPanel (const juce::File& runtimeFolder);
-    bool findWindow();
-    bool run (const juce::StringArray& command, juce::String* output = nullptr);
-    static void stop (pid_t& pid);
+    bool run (const juce::StringArray& command);
 
-    juce::TemporaryFile home;
-    juce::String display;
+    XvfbDisplay server;
+    PanelProcess panel;
     juce::String windowId;
     juce::String failure;
-    pid_t serverPid = -1;
-    pid_t panelPid = -1;
 };

@@ -4,11 +4,12 @@
 #include "support/XvfbDisplay.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-PanelProcess::PanelProcess()
+PanelProcess::PanelProcess (const juce::File& runtimeFolder) : runtime (runtimeFolder)
 {
     home.getFile().createDirectory();
 }
@@ -23,12 +24,20 @@ bool PanelProcess::start()
 {
     const auto program = juce::File (SORELL_TEST_PROGRAM_DIR).getChildFile ("sorell-panel").getFullPathName();
     const auto homePath = home.getFile().getFullPathName();
+    const auto runtimePath = runtime.getFullPathName();
+    const auto log = juce::File (SORELL_TEST_ARTIFACTS_DIR).getChildFile ("panel.log").getFullPathName();
     pid = ::fork();
     if (pid == 0)
     {
         // The child goes with the test, even when the test dies without cleaning up.
         ::prctl (PR_SET_PDEATHSIG, SIGKILL);
         ::setenv ("HOME", homePath.toRawUTF8(), 1);
+        ::setenv ("XDG_RUNTIME_DIR", homePath.toRawUTF8(), 1);
+        if (runtimePath.isNotEmpty())
+            ::setenv ("SORELL_RUNTIME_DIR", runtimePath.toRawUTF8(), 1);
+        const int out = ::open (log.toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2 (out, 1);
+        ::dup2 (out, 2);
         ::execl (program.toRawUTF8(), program.toRawUTF8(), static_cast<char*> (nullptr));
         ::_exit (127);
     }
@@ -69,13 +78,17 @@ void PanelProcess::terminate()
     pid = -1;
 }
 
-juce::String PanelProcess::findWindow (int timeoutMs)
+juce::String PanelProcess::findWindow (int timeoutMs) const
 {
-    return XvfbDisplay::run ({"timeout", juce::String (timeoutMs / 1000.0) + "s", "xdotool", "search", "--sync",
-                              "--onlyvisible", "--name", "Sorell"},
-                             timeoutMs + 2000)
-        .upToFirstOccurrenceOf ("\n", false, false)
-        .trim();
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    while (isRunning() && juce::Time::getMillisecondCounter() < deadline)
+    {
+        const auto found = XvfbDisplay::run ({"xdotool", "search", "--onlyvisible", "--pid", juce::String (pid)});
+        if (found.trim().isNotEmpty())
+            return juce::StringArray::fromLines (found.trim())[0];
+        juce::Thread::sleep (50);
+    }
+    return {};
 }
 
 PanelProcess::Geometry PanelProcess::windowGeometry (const juce::String& window)

@@ -3,12 +3,13 @@
 
 #include <juce_core/juce_core.h>
 
-// The real panel program started for a GUI test, with a private home and runtime folder;
-// killed when it goes unless it has ended.
+// The real panel program started for a GUI test on the current DISPLAY, with a private home
+// and, when given, the simulator's runtime folder; its output goes to a log under the test
+// artefacts. Killed when it goes unless it has ended.
 class PanelProcess
 {
 public:
-    PanelProcess();
+    explicit PanelProcess (const juce::File& runtimeFolder = {});
     ~PanelProcess();
 
     bool start();
@@ -19,10 +20,9 @@ public:
 
     void terminate();
 
-    int processId() const { return pid; }
-
-    // The X window id of the panel's main window, or an empty text when none appeared in time.
-    static juce::String findWindow (int timeoutMs = 10000);
+    // The X window id of this process's visible window, or an empty text when none
+    // appeared in time.
+    juce::String findWindow (int timeoutMs = 10000) const;
 
     struct Geometry
     {
@@ -32,5 +32,6 @@ public:
 
 private:
     int pid = -1;
+    juce::File runtime;
     juce::TemporaryFile home;
 };
