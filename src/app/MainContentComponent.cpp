@@ -1,11 +1,385 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainContentComponent.h"
 
+#include "device/DriverStatus.h"
+#include "panels/driver/RatePanel.h"
+#include "panels/driver/SoftPanel.h"
+#include "panels/hardware/HardwarePanel.h"
+#include "platform/DebugLog.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SocketDriverDevices.h"
+#include "routing/GraphEditorPanel.h"
 
-MainContentComponent::MainContentComponent()
+namespace
 {
+MainContentComponent* current = nullptr;
+
+juce::String utf8 (const char* text)
+{
+    return juce::String::fromUTF8 (text);
+}
+
+const juce::Rectangle<int> pageBounds (47, 137, 833, 341);
+constexpr int buttonGap = 32;
+} // namespace
+
+MainContentComponent::MainContentComponent() : MainContentComponent (std::make_unique<SocketDriverDevices>()) {}
+
+MainContentComponent::MainContentComponent (std::unique_ptr<DriverDevices> driverDevices)
+    : juce::Thread ("brivel"), driverChannel (std::move (driverDevices))
+{
+    current = this;
+
+    const bool opened = driverChannel.open();
+    driverOpen = opened ? 1 : 0;
+    driverView = driverOpen;
+
+    routingPage = std::make_unique<GraphEditorPanel> (driverChannel);
+    routingPage->setComponentID ("routingPage");
+    addAndMakeVisible (*routingPage);
+
+    buildLabels();
+    buildButtons();
+    buildPages();
+
+    hideAllPages();
+    setPageToggles (hardwareButton);
+    hardwarePage->setVisible (true);
+    saveEffectButton.setVisible (false);
+
+    ratePanel->refresh();
+    if (driverOpen != 0)
+    {
+        driverPage->setEnabled (true);
+        ratePanel->setEnabled (true);
+        driverPage->refresh();
+    }
+    else
+    {
+        driverPage->setEnabled (false);
+        ratePanel->setEnabled (false);
+        driverPage->setMode ("OFF");
+    }
+    setDriverView (driverView);
+
     setSize (920, 640);
+    setWantsKeyboardFocus (true);
+    addKeyListener (this);
+    startThread();
+}
+
+MainContentComponent::~MainContentComponent()
+{
+    for (auto* button : {&routingButton, &driverButton, &saveEffectButton, &hardwareButton})
+        button->removeListener (this);
+    removeKeyListener (this);
+
+    // The worker is joined before the channel closes, so it never uses a closed device.
+    stopThread (-1);
+    driverChannel.close();
+
+    hardwarePage.reset();
+    driverPage.reset();
+    routingPage.reset();
+    ratePanel.reset();
+
+    if (current == this)
+        current = nullptr;
+}
+
+MainContentComponent* MainContentComponent::getInstance()
+{
+    return current;
+}
+
+void MainContentComponent::buildLabels()
+{
+    messageLine.setComponentID ("messageLine");
+    messageLine.setBounds (20, 550, 800, 24);
+    messageLine.setJustificationType (juce::Justification::centredLeft);
+    messageLine.setFont (juce::Font (15.5f));
+    messageLine.setColour (juce::Label::textColourId, juce::Colours::white);
+    addAndMakeVisible (messageLine);
+
+    const char* const captionTexts[] = {"驱动版本:", " USB状态:", "ASIO状态:", "运行计数:"};
+    const char* const valueIds[] = {"driverVersion", "usbState", "asioState", "runCount"};
+    for (size_t i = 0; i < captions.size(); ++i)
+    {
+        const int x = 20 + static_cast<int> (i) * 160;
+        auto& caption = captions[i];
+        caption.setText (utf8 (captionTexts[i]), juce::dontSendNotification);
+        caption.setBounds (x, 584, 80, 20);
+        caption.setJustificationType (juce::Justification::centredRight);
+
+        auto& value = values[i];
+        value.setComponentID (valueIds[i]);
+        value.setBounds (x + 80, 584, 60, 20);
+        value.setJustificationType (juce::Justification::centredLeft);
+
+        for (auto* label : {&caption, &value})
+        {
+            label->setFont (juce::Font (13.0f));
+            label->setColour (juce::Label::textColourId, juce::Colours::white);
+            addAndMakeVisible (*label);
+        }
+    }
+}
+
+void MainContentComponent::buildButtons()
+{
+    buttonLook.setImages ("bigbt\\2.jpg", "bigbt\\4.jpg", "bigbt\\3.jpg", "bigbt\\1.jpg");
+
+    hardwareButton.setButtonText (utf8 ("声卡设置"));
+    driverButton.setButtonText (utf8 ("驱动设置"));
+    routingButton.setButtonText (utf8 ("声音路由"));
+    saveEffectButton.setButtonText (utf8 ("保存效果"));
+    hardwareButton.setComponentID ("hardwareButton");
+    driverButton.setComponentID ("driverButton");
+    routingButton.setComponentID ("routingButton");
+    saveEffectButton.setComponentID ("saveEffectButton");
+
+    int x = 34;
+    for (auto* button : {&hardwareButton, &driverButton, &routingButton, &saveEffectButton})
+    {
+        button->setLookAndFeel (&buttonLook);
+        button->setColour (juce::ToggleButton::textColourId, juce::Colours::white);
+        // Only buttonClicked sets the toggle states, so exactly one page button stays on
+        // even when the button of the page on show is clicked again.
+        button->setClickingTogglesState (false);
+        button->addListener (this);
+        button->setBounds (x, 0, 82, 58);
+        addAndMakeVisible (*button);
+        x += 82 + buttonGap;
+    }
+}
+
+void MainContentComponent::buildPages()
+{
+    ratePanel = std::make_unique<RatePanel> (&driverChannel);
+    ratePanel->setComponentID ("ratePanel");
+    ratePanel->setBounds (0, 58, 920, 78);
+    addAndMakeVisible (*ratePanel);
+
+    driverPage = std::make_unique<SoftPanel> (&driverChannel);
+    driverPage->setComponentID ("driverPage");
+    driverPage->setBounds (pageBounds);
+    addAndMakeVisible (*driverPage);
+
+    hardwarePage = std::make_unique<HardwarePanel>();
+    hardwarePage->setComponentID ("hardwarePage");
+    hardwarePage->setBounds (pageBounds);
+    addAndMakeVisible (*hardwarePage);
+
+    routingPage->setBounds (pageBounds);
+}
+
+void MainContentComponent::hideAllPages()
+{
+    routingPage->setVisible (false);
+    driverPage->setVisible (false);
+    hardwarePage->setVisible (false);
+}
+
+void MainContentComponent::setPageToggles (juce::Button& on)
+{
+    for (auto* button : {&routingButton, &driverButton, &saveEffectButton, &hardwareButton})
+        button->setToggleState (button == &on, juce::dontSendNotification);
+}
+
+void MainContentComponent::setSaveEffectButtonVisible (bool visible)
+{
+    saveEffectButton.setVisible (visible);
+}
+
+void MainContentComponent::buttonClicked (juce::Button* button)
+{
+    if (button == &routingButton)
+    {
+        if (routingPage->isVisible())
+            return;
+        hideAllPages();
+        setPageToggles (routingButton);
+        routingPage->setVisible (true);
+        saveEffectButton.setVisible (false);
+    }
+    else if (button == &driverButton)
+    {
+        if (driverPage->isVisible())
+            return;
+        hideAllPages();
+        setPageToggles (driverButton);
+        driverPage->setVisible (true);
+        driverPage->refresh();
+        saveEffectButton.setVisible (false);
+    }
+    else if (button == &saveEffectButton)
+    {
+        // The VerinPro library's save entry is called here once that page binds its library.
+        setPageToggles (hardwareButton);
+    }
+    else if (button == &hardwareButton)
+    {
+        if (hardwarePage->isVisible())
+            return;
+        hideAllPages();
+        setPageToggles (hardwareButton);
+        hardwarePage->setVisible (true);
+        saveEffectButton.setVisible (hardwarePage->getCurrentMode() == "VerinPro_MO" &&
+                                     !hardwarePage->isVerinProSettingsTabOn());
+    }
+}
+
+void MainContentComponent::setDriverView (int flag)
+{
+    driverView = flag;
+    updateStatusMessage();
+
+    const bool shown = flag != 0;
+    const auto& anchor = shown ? routingButton : hardwareButton;
+    saveEffectButton.setBounds (anchor.getRight() + buttonGap, 0, anchor.getWidth(), anchor.getHeight());
+
+    driverButton.setVisible (shown);
+    routingButton.setVisible (shown);
+    for (size_t i = 0; i < captions.size(); ++i)
+    {
+        captions[i].setVisible (shown);
+        values[i].setVisible (shown);
+    }
+    ratePanel->setVisible (shown);
+}
+
+void MainContentComponent::updateStatusMessage()
+{
+    juce::String text;
+    if (driverView != 0)
+        text = utf8 (driverOpen == 1 ? "已经连上设备驱动," : "没有连接设备驱动或驱动没有正常安装,");
+    if (hardwareButton.isVisible())
+        text += cardPresent == 1 ? utf8 ("找到HID设备，") + cardDescription : utf8 ("没找到HID设备");
+    messageLine.setText (text, juce::dontSendNotification);
+}
+
+void MainContentComponent::handleMessage (const juce::Message& message)
+{
+    const auto* msg = dynamic_cast<const MyMsg*> (&message);
+    if (msg == nullptr)
+        return;
+    switch (msg->getType())
+    {
+        case 5:
+            driverOpened (msg->getValue());
+            break;
+        case 6:
+            cardReported (msg->getValue(), msg->getText());
+            break;
+        case 7:
+            showStatus (msg->getData());
+            break;
+        default:
+            break;
+    }
+}
+
+void MainContentComponent::driverOpened (int value)
+{
+    driverOpen = value;
+    updateStatusMessage();
+    const bool opened = value != 0;
+    ratePanel->setEnabled (opened);
+    driverPage->setEnabled (opened);
+    routingPage->setEnabled (opened);
+    if (opened)
+    {
+        ratePanel->refresh();
+        driverPage->refresh();
+        setDriverView (1);
+        return;
+    }
+    driverPage->setMode ("OFF");
+    lastProductId = 0xFFFF;
+    // The driver view stays as it is: where the driver controls are shown, the user sees
+    // that the driver is missing and the emptied status row instead of losing both.
+    for (auto& label : values)
+        label.setText ({}, juce::dontSendNotification);
+}
+
+void MainContentComponent::cardReported (int present, const juce::String& description)
+{
+    cardPresent = present;
+    cardDescription = description;
+    updateStatusMessage();
+
+    const bool driverCard = description.contains ("(Marrow)") || description.contains ("(Korvo)");
+    const bool hidCard = description.contains ("(VerinPro)") || description.contains ("(VerinProM)") ||
+                         description.contains ("(Verin)") || description.contains ("(VerinM)");
+    setDriverView (driverCard && !hidCard ? 1 : 0);
+}
+
+void MainContentComponent::showStatus (const MyMsg::Block& block)
+{
+    values[0].setText (versionText (block[2]), juce::dontSendNotification);
+    values[1].setText (utf8 (block[0] > 0 ? "停止" : "运行"), juce::dontSendNotification);
+    values[2].setText (asioStateText (block[1]), juce::dontSendNotification);
+    values[3].setText (juce::String (block[3]), juce::dontSendNotification);
+    applyProductId (block[5]);
+}
+
+juce::String MainContentComponent::versionText (int version)
+{
+    return juce::String (version / 100) + "." + juce::String (version % 100 / 10) + "." + juce::String (version % 10);
+}
+
+juce::String MainContentComponent::asioStateText (int state)
+{
+    switch (state)
+    {
+        case 0:
+            return utf8 ("停止");
+        case 1:
+            return utf8 ("准备");
+        case 2:
+            return utf8 ("运行");
+        default:
+            return utf8 ("异常");
+    }
+}
+
+void MainContentComponent::applyProductId (int productId)
+{
+    if (productId == lastProductId)
+        return;
+    lastProductId = productId;
+    driverPage->setMode (modeKeyForProductId (productId));
+    driverPage->refresh();
+}
+
+juce::String MainContentComponent::modeKeyForProductId (int productId)
+{
+    switch (productId)
+    {
+        case 4763:
+        case 4765:
+        case 4766:
+            return "Marrow_MO";
+        case 4776:
+            return "Verin_MO";
+        case 4780:
+        case 4794:
+            return "VerinP_MO";
+        case 7293:
+        case 7295:
+            return "Korvo_MO";
+        default:
+            return productId >= 4782 && productId <= 4787 ? "Tamsel_MO" : "OTHER";
+    }
+}
+
+bool MainContentComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    // The letter compares without case: on X11 Ctrl+K arrives as 'k', Ctrl+Shift+K as 'K'
+    // with Shift, which the exact modifier test keeps out.
+    if (key == juce::KeyPress ('K', juce::ModifierKeys::ctrlModifier, 0) && !routingButton.isVisible())
+        routingButton.setVisible (true);
+    return false;
 }
 
 void MainContentComponent::paint (juce::Graphics& g)
@@ -14,4 +388,49 @@ void MainContentComponent::paint (juce::Graphics& g)
     const auto background = juce::ImageFileFormat::loadFrom (ProgramFolder::child ("ui\\panel\\bk.jpg"));
     if (background.isValid())
         g.drawImageAt (background, 0, 0);
+}
+
+void MainContentComponent::run()
+{
+    while (!threadShouldExit())
+    {
+        for (int step = 0; step < waitSteps; ++step)
+        {
+            if (threadShouldExit())
+                return;
+            wait (1);
+        }
+        watchDriver();
+    }
+}
+
+void MainContentComponent::watchDriver()
+{
+    if (!driverChannel.isOpen())
+    {
+        if (!driverChannel.open())
+            return;
+        MyMsg::post (*this, 5, {}, 1);
+        DebugLog::write ("main Open Device success");
+        return;
+    }
+
+    DriverChannel::ParamBlock reply{};
+    if (driverChannel.paramRequest (DriverStatus::request(), reply) == 0)
+    {
+        const DriverStatus status (reply);
+        if (status.errorWord() == 0)
+        {
+            auto* message = new MyMsg();
+            message->setType (7);
+            message->setData (status.messageBlock());
+            postMessage (message);
+            DebugLog::write ("main info");
+            return;
+        }
+    }
+    // A failed request or a driver that reports an error: the driver is lost.
+    driverChannel.close();
+    MyMsg::post (*this, 5, {}, 0);
+    DebugLog::write ("main close");
 }

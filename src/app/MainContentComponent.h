@@ -1,12 +1,90 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "device/DriverChannel.h"
+#include "device/MyMsg.h"
+#include "skin/mode_btn_lookfeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The whole client area of the main window; draws the page background.
-class MainContentComponent : public juce::Component
+#include <array>
+#include <memory>
+
+class RatePanel;
+class SoftPanel;
+class GraphEditorPanel;
+class HardwarePanel;
+
+// The whole client area of the main window: the page buttons, the rate bar, the hardware,
+// driver and routing pages, the status row, the driver channel and the worker thread
+// "brivel" that watches the driver. It turns device news into what the user sees.
+class MainContentComponent : public juce::Component,
+                             public juce::Button::Listener,
+                             public juce::Thread,
+                             public juce::MessageListener,
+                             public juce::KeyListener
 {
 public:
+    // Uses the system's driver devices.
     MainContentComponent();
-    void paint (juce::Graphics&) override;
+    explicit MainContentComponent (std::unique_ptr<DriverDevices> driverDevices);
+    ~MainContentComponent() override;
+
+    // The program's one main content component; null when none exists.
+    static MainContentComponent* getInstance();
+
+    // Shows or hides the save-effect button; the VerinPro page decides.
+    void setSaveEffectButtonVisible (bool visible);
+
+    void buttonClicked (juce::Button* button) override;
+    void handleMessage (const juce::Message& message) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originator) override;
+    void paint (juce::Graphics& g) override;
+    void run() override;
+
+    // The mode key of the driver sub-page for a USB product id.
+    static juce::String modeKeyForProductId (int productId);
+    // A driver version number as shown: 118 -> "1.1.8".
+    static juce::String versionText (int version);
+    static juce::String asioStateText (int state);
+
+    // Steps of the worker's wait between two rounds, each 1 ms long.
+    static constexpr int waitSteps = 100;
+
+private:
+    void buildLabels();
+    void buildButtons();
+    void buildPages();
+    void setDriverView (int flag);
+    void updateStatusMessage();
+    void applyProductId (int productId);
+    void hideAllPages();
+    void setPageToggles (juce::Button& on);
+    void showStatus (const MyMsg::Block& block);
+    void driverOpened (int value);
+    void cardReported (int present, const juce::String& description);
+    void watchDriver();
+
+    // The channel goes first, so it outlives every page that holds it.
+    DriverChannel driverChannel;
+
+    std::unique_ptr<RatePanel> ratePanel;
+    std::unique_ptr<GraphEditorPanel> routingPage;
+    std::unique_ptr<SoftPanel> driverPage;
+    std::unique_ptr<HardwarePanel> hardwarePage;
+
+    mode_btn_lookfeel buttonLook; // declared before the buttons, which use it
+    juce::ToggleButton routingButton, driverButton, saveEffectButton, hardwareButton;
+
+    juce::Label messageLine;
+    std::array<juce::Label, 4> captions;
+    std::array<juce::Label, 4> values; // driver version, USB state, ASIO state, run count
+
+    int driverOpen = 0;
+    int cardPresent = 0;
+    juce::String cardDescription;
+    int lastProductId = 0xFFFF;
+    int driverView = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/SocketDriverConnection.h"
+
+#include "device/DriverFrame.h"
+#include "device/FrameReader.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cerrno>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+SocketDriverConnection::SocketDriverConnection (int socketFd, int timeout) : fd (socketFd), timeoutMs (timeout) {}
+
+SocketDriverConnection::~SocketDriverConnection()
+{
+    ::close (fd);
+}
+
+bool SocketDriverConnection::transact (uint32_t code, const uint8_t* input, uint8_t* output, size_t size)
+{
+    if (broken)
+        return false;
+
+    const auto frame = DriverFrame::encode (code, input, size);
+    // A request that fails half-way leaves the stream out of step: every later one fails too.
+    broken = true;
+    if (!sendAll (frame.data(), frame.size()))
+        return false;
+
+    FrameReader reader (DriverFrame::maxPayload);
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    for (;;)
+    {
+        if (auto reply = reader.next())
+        {
+            broken = reader.pending() != 0;
+            if (reply->word != 1 || reply->bytes.size() > size)
+                return false;
+            std::copy (reply->bytes.begin(), reply->bytes.end(), output);
+            return true;
+        }
+        if (reader.failed())
+            return false;
+
+        const auto now = juce::Time::getMillisecondCounter();
+        if (now >= deadline || !waitReadable (static_cast<int> (deadline - now)))
+            return false;
+        uint8_t buffer[4096];
+        const auto got = ::recv (fd, buffer, sizeof (buffer), 0);
+        if (got <= 0)
+            return false;
+        reader.feed (buffer, static_cast<size_t> (got));
+    }
+}
+
+bool SocketDriverConnection::sendAll (const uint8_t* data, size_t count)
+{
+    while (count > 0)
+    {
+        // MSG_NOSIGNAL: a driver gone away must fail the request, not kill the panel.
+        const auto sent = ::send (fd, data, count, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        data += sent;
+        count -= static_cast<size_t> (sent);
+    }
+    return true;
+}
+
+bool SocketDriverConnection::waitReadable (int remainingMs)
+{
+    pollfd entry{fd, POLLIN, 0};
+    for (;;)
+    {
+        const int ready = ::poll (&entry, 1, remainingMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        return ready > 0;
+    }
+}

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/SocketDriverDevices.h"
+
+#include "platform/RuntimeFolder.h"
+#include "platform/SocketDriverConnection.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace
+{
+// Reads a whole small file; nothing when it cannot be read or is longer than the limit.
+std::optional<juce::String> readSmallFile (const juce::File& file, size_t limit)
+{
+    const auto path = file.getFullPathName().toStdString();
+    const int fd = ::open (path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+
+    std::string text;
+    char buffer[512];
+    for (;;)
+    {
+        const auto got = ::read (fd, buffer, sizeof (buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            ::close (fd);
+            if (got < 0 || text.size() > limit)
+                return std::nullopt;
+            return juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())).trimEnd();
+        }
+        text.append (buffer, static_cast<size_t> (got));
+        if (text.size() > limit)
+        {
+            ::close (fd);
+            return std::nullopt;
+        }
+    }
+}
+
+// The service name property holds at most 256 bytes.
+constexpr size_t serviceLimit = 256;
+constexpr size_t interfaceLimit = 8192;
+} // namespace
+
+SocketDriverDevices::SocketDriverDevices() : SocketDriverDevices (RuntimeFolder::get().getChildFile ("devices")) {}
+
+SocketDriverDevices::SocketDriverDevices (const juce::File& devicesFolder) : folder (devicesFolder) {}
+
+bool SocketDriverDevices::listDevices (juce::StringArray& ids)
+{
+    ids.clear();
+    const auto path = folder.getFullPathName().toStdString();
+    DIR* dir = ::opendir (path.c_str());
+    if (dir == nullptr)
+        return errno == ENOENT; // no folder: no devices present
+    while (const auto* entry = ::readdir (dir))
+    {
+        const juce::String name (entry->d_name);
+        if (name != "." && name != ".." && folder.getChildFile (name).isDirectory())
+            ids.add (name);
+    }
+    ::closedir (dir);
+    ids.sort (false);
+    return true;
+}
+
+std::optional<juce::String> SocketDriverDevices::readService (const juce::String& id)
+{
+    return readSmallFile (folder.getChildFile (id).getChildFile ("service"), serviceLimit);
+}
+
+std::optional<juce::String> SocketDriverDevices::readInterfacePath (const juce::String& id)
+{
+    return readSmallFile (folder.getChildFile (id).getChildFile ("interface"), interfaceLimit);
+}
+
+std::unique_ptr<DriverConnection> SocketDriverDevices::openControl (const juce::String& path, int& errorCode)
+{
+    const auto utf8 = path.toStdString();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (utf8.size() >= sizeof (address.sun_path))
+    {
+        errorCode = ENAMETOOLONG;
+        return nullptr;
+    }
+    std::memcpy (address.sun_path, utf8.c_str(), utf8.size() + 1);
+
+    const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+    {
+        errorCode = errno;
+        return nullptr;
+    }
+    if (::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0)
+    {
+        errorCode = errno;
+        ::close (fd);
+        return nullptr;
+    }
+    return std::make_unique<SocketDriverConnection> (fd, requestTimeoutMs);
+}

@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A driver device world in memory for the channel's unit tests: devices with their service
+// names and interface paths, and a control device that answers from a prepared status reply.
+
+#include "device/DriverChannel.h"
+#include "device/DriverDevices.h"
+#include "device/DriverFrame.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+struct FakeDriverWorld
+{
+    struct Device
+    {
+        juce::String id;
+        std::optional<juce::String> service;
+        std::optional<juce::String> interfacePath;
+    };
+
+    // Everything below is shared by the test thread and the panel's worker thread.
+    mutable std::mutex lock;
+    bool listable = true;
+    std::vector<Device> devices;
+    int openError = 0; // errno of a failing open, 0 to succeed
+    bool failRequests = false;
+    int requestDelayMs = 0;
+    DriverChannel::ParamBlock statusReply{};
+    juce::StringArray openedPaths;
+    std::vector<uint32_t> sentCodes;
+    std::vector<std::vector<uint8_t>> sentInputs;
+    int liveConnections = 0;
+    int inFlight = 0;
+    bool closedUnderRequest = false;
+
+    void addDriver (const juce::String& id, const juce::String& interfacePath,
+                    const juce::String& service = "sraudiosrv")
+    {
+        const std::lock_guard<std::mutex> g (lock);
+        devices.push_back ({id, service, interfacePath});
+    }
+
+    void setStatusWord (size_t offset, uint32_t value)
+    {
+        const std::lock_guard<std::mutex> g (lock);
+        DriverFrame::putWord (statusReply.data() + offset, value);
+    }
+
+    void setFailing (bool fail)
+    {
+        const std::lock_guard<std::mutex> g (lock);
+        failRequests = fail;
+    }
+
+    size_t requestCount() const
+    {
+        const std::lock_guard<std::mutex> g (lock);
+        return sentCodes.size();
+    }
+
+    int connections() const
+    {
+        const std::lock_guard<std::mutex> g (lock);
+        return liveConnections;
+    }
+};
+
+class FakeDriverConnection : public DriverConnection
+{
+public:
+    explicit FakeDriverConnection (std::shared_ptr<FakeDriverWorld> w) : world (std::move (w))
+    {
+        const std::lock_guard<std::mutex> g (world->lock);
+        ++world->liveConnections;
+    }
+
+    ~FakeDriverConnection() override
+    {
+        const std::lock_guard<std::mutex> g (world->lock);
+        --world->liveConnections;
+        world->closedUnderRequest = world->closedUnderRequest || world->inFlight > 0;
+    }
+
+    bool transact (uint32_t code, const uint8_t* input, uint8_t* output, size_t size) override
+    {
+        int delay = 0;
+        {
+            const std::lock_guard<std::mutex> g (world->lock);
+            ++world->inFlight;
+            world->sentCodes.push_back (code);
+            world->sentInputs.emplace_back (input, input + size);
+            delay = world->requestDelayMs;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (delay));
+
+        const std::lock_guard<std::mutex> g (world->lock);
+        --world->inFlight;
+        if (world->failRequests)
+            return false;
+        std::fill (output, output + size, uint8_t{0});
+        if (code == DriverFrame::paramCode)
+            std::copy (world->statusReply.begin(), world->statusReply.end(), output);
+        return true;
+    }
+
+private:
+    std::shared_ptr<FakeDriverWorld> world;
+};
+
+class FakeDriverDevices : public DriverDevices
+{
+public:
+    explicit FakeDriverDevices (std::shared_ptr<FakeDriverWorld> w) : world (std::move (w)) {}
+
+    bool listDevices (juce::StringArray& ids) override
+    {
+        const std::lock_guard<std::mutex> g (world->lock);
+        ids.clear();
+        for (const auto& device : world->devices)
+            ids.add (device.id);
+        return world->listable;
+    }
+
+    std::optional<juce::String> readService (const juce::String& id) override
+    {
+        const std::lock_guard<std::mutex> g (world->lock);
+        for (const auto& device : world->devices)
+            if (device.id == id)
+                return device.service;
+        return std::nullopt;
+    }
+
+    std::optional<juce::String> readInterfacePath (const juce::String& id) override
+    {
+        const std::lock_guard<std::mutex> g (world->lock);
+        for (const auto& device : world->devices)
+            if (device.id == id)
+                return device.interfacePath;
+        return std::nullopt;
+    }
+
+    std::unique_ptr<DriverConnection> openControl (const juce::String& path, int& errorCode) override
+    {
+        {
+            const std::lock_guard<std::mutex> g (world->lock);
+            world->openedPaths.add (path);
+            errorCode = world->openError;
+            if (errorCode != 0)
+                return nullptr;
+        }
+        return std::make_unique<FakeDriverConnection> (world);
+    }
+
+private:
+    std::shared_ptr<FakeDriverWorld> world;
+};
