@@ -50,13 +50,17 @@ constexpr size_t serviceLimit = 256;
 constexpr size_t interfaceLimit = 8192;
 } // namespace
 
-SocketDriverDevices::SocketDriverDevices() : SocketDriverDevices (RuntimeFolder::get().getChildFile ("devices")) {}
+SocketDriverDevices::SocketDriverDevices (const juce::File& folder) : fixedFolder (folder) {}
 
-SocketDriverDevices::SocketDriverDevices (const juce::File& devicesFolder) : folder (devicesFolder) {}
+juce::File SocketDriverDevices::devicesFolder() const
+{
+    return fixedFolder != juce::File() ? fixedFolder : RuntimeFolder::get().getChildFile ("devices");
+}
 
 bool SocketDriverDevices::listDevices (juce::StringArray& ids)
 {
     ids.clear();
+    const auto folder = devicesFolder();
     const auto path = folder.getFullPathName().toStdString();
     DIR* dir = ::opendir (path.c_str());
     if (dir == nullptr)
@@ -74,12 +78,12 @@ bool SocketDriverDevices::listDevices (juce::StringArray& ids)
 
 std::optional<juce::String> SocketDriverDevices::readService (const juce::String& id)
 {
-    return readSmallFile (folder.getChildFile (id).getChildFile ("service"), serviceLimit);
+    return readSmallFile (devicesFolder().getChildFile (id).getChildFile ("service"), serviceLimit);
 }
 
 std::optional<juce::String> SocketDriverDevices::readInterfacePath (const juce::String& id)
 {
-    return readSmallFile (folder.getChildFile (id).getChildFile ("interface"), interfaceLimit);
+    return readSmallFile (devicesFolder().getChildFile (id).getChildFile ("interface"), interfaceLimit);
 }
 
 std::unique_ptr<DriverConnection> SocketDriverDevices::openControl (const juce::String& path, int& errorCode)

@@ -13,8 +13,8 @@ public:
     // answering must not hang the panel.
     static constexpr int requestTimeoutMs = 2000;
 
-    // The devices of the runtime folder.
-    SocketDriverDevices();
+    // The devices of the runtime folder, looked up at every search.
+    SocketDriverDevices() = default;
     explicit SocketDriverDevices (const juce::File& devicesFolder);
 
     bool listDevices (juce::StringArray& ids) override;
@@ -23,5 +23,7 @@ public:
     std::unique_ptr<DriverConnection> openControl (const juce::String& path, int& errorCode) override;
 
 private:
-    const juce::File folder;
+    juce::File devicesFolder() const;
+
+    const juce::File fixedFolder;
 };

@@ -1,0 +1,432 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CardState.h"
+
+#include "SimWire.h"
+#include "device/HidCtrlLib.h"
+#include "platform/AnsiText.h"
+
+#include <algorithm>
+#include <openssl/sha.h>
+
+namespace
+{
+constexpr int32_t uploadTaken = 1;
+constexpr int32_t uploadBadSlot = -3;
+constexpr int32_t uploadBusy = -4;
+constexpr int32_t statusDone = 1000;
+constexpr int32_t statusError = 2000;
+
+void putShort (CardState::Record& record, size_t offset, int value)
+{
+    record[offset] = static_cast<uint8_t> (value & 0xff);
+    record[offset + 1] = static_cast<uint8_t> ((value >> 8) & 0xff);
+}
+
+// A plausible factory setting of the VerinPro card: every field inside its valid range.
+CardState::Record defaultEffect()
+{
+    CardState::Record r{};
+    const uint8_t bytes[][2] = {{0, 80},  {1, 100},  {2, 1},   {3, 5},   {10, 1},   {11, 4},   {18, 1},  {19, 6},
+                                {28, 20}, {29, 30},  {30, 60}, {31, 50}, {32, 50},  {33, 80},  {34, 40}, {35, 50},
+                                {36, 50}, {37, 70},  {38, 20}, {39, 20}, {40, 100}, {41, 250}, {42, 80}, {43, 30},
+                                {68, 10}, {69, 120}, {70, 40}, {71, 10}, {72, 130}, {73, 80},  {74, 40}, {75, 60}};
+    for (const auto& [offset, value] : bytes)
+        r[offset] = value;
+    const int shorts[][2] = {{4, 70},    {6, 0},     {8, 100},    {12, 100},   {14, 20},  {16, 1000}, {20, 70},
+                             {22, -10},  {24, 8000}, {44, 12000}, {46, 80},    {48, 200}, {52, 100},  {54, 1000},
+                             {58, 100},  {60, 6000}, {64, 100},   {76, 10000}, {78, 100}, {80, 200},  {84, 100},
+                             {86, 1000}, {90, 100},  {92, 5000},  {96, 100}};
+    for (const auto& [offset, value] : shorts)
+        putShort (r, static_cast<size_t> (offset), value);
+    return r;
+}
+
+void fillDefaults (CardState& card)
+{
+    const auto& family = card.family();
+    std::fill (card.user.begin(), card.user.end(), uint8_t{5});
+    if (family.name == "tamsel" || family.name == "verin")
+    {
+        card.ui[25] = 10;
+        card.ui[52] = 1;
+        card.ui[63] = 1;
+    }
+    else if (family.name == "marrow")
+    {
+        std::fill (card.user.begin(), card.user.end(), uint8_t{0});
+        const uint8_t bytes[][2] = {{14, 1}, {15, 5}, {16, 5}, {30, 1}, {38, 1}, {42, 1}};
+        for (const auto& [offset, value] : bytes)
+            card.ui[offset] = value;
+    }
+    else if (family.name == "verinp")
+    {
+        card.ui[43] = 1;
+        card.ui[45] = 2;
+        card.user[8] = 0;
+        const char* names[] = {"掌声", "欢呼", "笑声", "尴尬", "亲亲", "枪声"};
+        for (int key = 0; key < 6; ++key)
+            card.setKeyName (key, names[key]);
+        card.effect = defaultEffect();
+        card.scenes.fill (card.effect);
+    }
+    else if (family.isKorvo)
+    {
+        const int words[][2] = {{0, 1}, {1, 10}, {2, 11}, {3, 10}, {9, 7}, {10, 13}};
+        for (const auto& [word, value] : words)
+            DriverFrame::putWord (&card.korvoSettings[static_cast<size_t> (word) * 4], static_cast<uint32_t> (value));
+    }
+}
+
+void copyText (uint8_t* at, size_t size, const std::string& text)
+{
+    // Keeps a terminating zero inside the field.
+    std::copy_n (text.begin(), std::min (text.size(), size - 1), at);
+}
+
+std::string sha256Hex (const uint8_t* data, size_t size)
+{
+    uint8_t digest[SHA256_DIGEST_LENGTH];
+    SHA256 (data, size, digest);
+    static const char* hex = "0123456789abcdef";
+    std::string text;
+    for (const auto byte : digest)
+    {
+        text.push_back (hex[byte >> 4]);
+        text.push_back (hex[byte & 15]);
+    }
+    return text;
+}
+} // namespace
+
+CardState::CardState (const CardFamily& family) : familyInfo (&family)
+{
+    model = family.defaultModel;
+    software = "1.2.0";
+    hardware = family.name == "verinp" ? "3.1.0" : "1.0.0";
+    serial = "SR" + std::to_string (family.defaultProductId) + "0001";
+    productId = family.defaultProductId;
+    ui.assign (family.uiSize, 0);
+    user.assign (family.userSize, 0);
+    fillDefaults (*this);
+}
+
+std::vector<int8_t> CardState::presentEvents() const
+{
+    if (!plugged)
+        return {};
+    if (familyInfo->isKorvo)
+        return {4, 3};
+    if (familyInfo->hasEffectRecord)
+        return {2, 3, 11, 14};
+    return {2, 3, 11};
+}
+
+std::vector<int8_t> CardState::plug()
+{
+    if (plugged)
+        return {};
+    plugged = true;
+    return presentEvents();
+}
+
+std::vector<int8_t> CardState::unplug()
+{
+    if (!plugged)
+        return {};
+    plugged = false;
+    job = Job::none;
+    updateFound = false;
+    setTrigger (0);
+    return {1};
+}
+
+std::array<uint8_t, 250> CardState::deviceInfo() const
+{
+    std::array<uint8_t, 250> info{};
+    copyText (&info[HidCtrl::modelOffset], HidCtrl::versionTextSize,
+              AnsiText::fromString (juce::String::fromUTF8 (model.c_str())));
+    copyText (&info[HidCtrl::softwareVersionOffset], HidCtrl::versionTextSize, software);
+    copyText (&info[HidCtrl::hardwareVersionOffset], HidCtrl::versionTextSize, hardware);
+    return info;
+}
+
+std::array<uint8_t, 512> CardState::korvoInfo() const
+{
+    std::array<uint8_t, 512> info{};
+    const auto text = juce::String::fromUTF8 (serial.c_str());
+    const juce::CharPointer_UTF16 utf16 = text.toUTF16();
+    size_t offset = 0;
+    for (auto p = utf16.getAddress(); *p != 0 && offset + 2 < info.size() - 1; ++p, offset += 2)
+    {
+        info[offset] = static_cast<uint8_t> (*p & 0xff);
+        info[offset + 1] = static_cast<uint8_t> (*p >> 8);
+    }
+    return info;
+}
+
+void CardState::setKeyName (int key, const std::string& utf8Name)
+{
+    if (key < 0 || key >= 6 || ui.size() < HidCtrl::keyNameOffset + 6 * HidCtrl::keyNameStride)
+        return;
+    const auto gbk = AnsiText::fromStringLimited (juce::String::fromUTF8 (utf8Name.c_str()), HidCtrl::keyNameMaxBytes);
+    const size_t at = HidCtrl::keyNameOffset + HidCtrl::keyNameStride * static_cast<size_t> (key);
+    std::fill_n (ui.begin() + static_cast<std::ptrdiff_t> (at), HidCtrl::keyNameStride, uint8_t{0});
+    ui[at] = static_cast<uint8_t> (gbk.size());
+    std::copy (gbk.begin(), gbk.end(), ui.begin() + static_cast<std::ptrdiff_t> (at + 1));
+}
+
+std::string CardState::keyName (int key) const
+{
+    const size_t at = HidCtrl::keyNameOffset + HidCtrl::keyNameStride * static_cast<size_t> (key);
+    if (key < 0 || key >= 6 || ui.size() < at + HidCtrl::keyNameStride)
+        return {};
+    const size_t length = std::min<size_t> (ui[at], HidCtrl::keyNameMaxBytes);
+    const std::string gbk (ui.begin() + static_cast<std::ptrdiff_t> (at + 1),
+                           ui.begin() + static_cast<std::ptrdiff_t> (at + 1 + length));
+    return AnsiText::toString (gbk.data(), gbk.size()).toStdString();
+}
+
+CardState::Outcome CardState::handle (uint32_t op, const std::vector<uint8_t>& request, int64_t nowMs)
+{
+    if (!plugged)
+        return {};
+    const bool korvo = familyInfo->isKorvo;
+    const bool record = familyInfo->hasEffectRecord;
+    switch (op)
+    {
+        case SimWire::getDeviceInfo:
+        {
+            if (korvo)
+                return {};
+            const auto info = deviceInfo();
+            return {true, {info.begin(), info.end()}, {}};
+        }
+        case SimWire::getUi:
+            return korvo ? Outcome{} : Outcome{true, ui, {}};
+        case SimWire::sendUi:
+            return korvo ? Outcome{} : sendUi (request, nowMs);
+        case SimWire::getUser:
+            return korvo ? Outcome{} : Outcome{true, user, {}};
+        case SimWire::sendUser:
+            return korvo ? Outcome{} : store (user, request, "user");
+        case SimWire::getUpdateInfo:
+            return korvo ? Outcome{} : updateInfo();
+        case SimWire::checkUpdate:
+            return korvo ? Outcome{} : checkUpdate (request);
+        case SimWire::uploadEffect:
+            return korvo ? Outcome{} : upload (request, nowMs);
+        case SimWire::getEffect:
+            return record ? Outcome{true, {effect.begin(), effect.end()}, {}} : Outcome{};
+        case SimWire::sendMic:
+            return storeEffectPart (HidCtrl::micBlockOffset, HidCtrl::micBlockSize, request, "mic");
+        case SimWire::sendReverb:
+            return storeEffectPart (HidCtrl::reverbBlockOffset, HidCtrl::reverbBlockSize, request, "reverb");
+        case SimWire::sendEcho:
+            return storeEffectPart (HidCtrl::echoBlockOffset, HidCtrl::echoBlockSize, request, "echo");
+        case SimWire::sendEffect:
+            return storeEffectPart (0, HidCtrl::effectRecordSize, request, "effect");
+        case SimWire::saveEffect:
+            if (!record)
+                return {};
+            savedEffect = effect;
+            ++effectSaves;
+            return {true, {}, {}};
+        case SimWire::setScene:
+            return record ? scene (request) : Outcome{};
+        case SimWire::korvoGetInfo:
+        {
+            if (!korvo)
+                return {};
+            const auto info = korvoInfo();
+            return {true, {info.begin(), info.end()}, {}};
+        }
+        case SimWire::korvoGetSettings:
+            return korvo ? Outcome{true, {korvoSettings.begin(), korvoSettings.end()}, {}} : Outcome{};
+        case SimWire::korvoSendSettings:
+        {
+            if (!korvo || request.size() != korvoSettings.size())
+                return {};
+            std::copy (request.begin(), request.end(), korvoSettings.begin());
+            ++sends["settings"];
+            return {true, {}, {}};
+        }
+        default:
+            return {};
+    }
+}
+
+CardState::Outcome CardState::store (std::vector<uint8_t>& block, const std::vector<uint8_t>& request, const char* kind)
+{
+    if (request.size() != block.size())
+        return {};
+    block = request;
+    ++sends[kind];
+    return {true, {}, {}};
+}
+
+CardState::Outcome CardState::storeEffectPart (size_t offset, size_t size, const std::vector<uint8_t>& request,
+                                               const char* kind)
+{
+    if (!familyInfo->hasEffectRecord || request.size() != size)
+        return {};
+    std::copy (request.begin(), request.end(), effect.begin() + static_cast<std::ptrdiff_t> (offset));
+    ++sends[kind];
+    return {true, {}, {14}};
+}
+
+CardState::Outcome CardState::sendUi (const std::vector<uint8_t>& request, int64_t nowMs)
+{
+    const int trigger = familyInfo->triggerByte;
+    const bool offered = trigger >= 0 && ui[static_cast<size_t> (trigger)] == 1;
+    auto outcome = store (ui, request, "ui");
+    if (!outcome.ok || trigger < 0 || !offered || !updateFound || job != Job::none)
+        return outcome;
+    if (ui[static_cast<size_t> (trigger)] == 2)
+        outcome.events = startJob (Job::upgrade, nowMs);
+    return outcome;
+}
+
+CardState::Outcome CardState::updateInfo() const
+{
+    Outcome outcome{
+        true, std::vector<uint8_t> (4 + 2 * HidCtrl::updateVersionSize + HidCtrl::updateDescriptionSize, 0), {}};
+    DriverFrame::putWord (outcome.bytes.data(), static_cast<uint32_t> (status));
+    uint8_t* version = outcome.bytes.data() + 4;
+    uint8_t* spare = version + HidCtrl::updateVersionSize;
+    uint8_t* description = spare + HidCtrl::updateVersionSize;
+    const auto text = [] (const std::string& utf8, size_t limit)
+    { return AnsiText::fromStringLimited (juce::String::fromUTF8 (utf8.c_str()), limit - 1); };
+    copyText (version, HidCtrl::updateVersionSize, text (offerVersion, HidCtrl::updateVersionSize));
+    copyText (spare, HidCtrl::updateVersionSize, software);
+    copyText (description, HidCtrl::updateDescriptionSize, text (offerText, HidCtrl::updateDescriptionSize));
+    return outcome;
+}
+
+CardState::Outcome CardState::checkUpdate (const std::vector<uint8_t>& request)
+{
+    const std::string asked (request.begin(), std::find (request.begin(), request.end(), uint8_t{0}));
+    const auto offered = AnsiText::fromString (juce::String::fromUTF8 (offerCode.c_str()));
+    // A code nobody offered gets no answer, as with the real update server.
+    if (offerCode.empty() || asked != offered || job != Job::none)
+        return {true, {}, {}};
+    updateFound = true;
+    status = 0;
+    setTrigger (1);
+    return {true, {}, {6}};
+}
+
+CardState::Outcome CardState::upload (const std::vector<uint8_t>& request, int64_t nowMs)
+{
+    if (request.size() < 8)
+        return {};
+    const auto slot = static_cast<int32_t> (DriverFrame::getWord (&request[0]));
+    const uint32_t pathLength = DriverFrame::getWord (&request[4]);
+    if (pathLength > request.size() - 8)
+        return {};
+    Outcome outcome{true, std::vector<uint8_t> (4, 0), {}};
+    int32_t result = uploadTaken;
+    if (slot < 1 || slot > familyInfo->effectSlots)
+        result = uploadBadSlot;
+    else if (job != Job::none)
+        result = uploadBusy;
+    DriverFrame::putWord (outcome.bytes.data(), static_cast<uint32_t> (result));
+    if (result != uploadTaken)
+        return outcome;
+
+    const auto* path = reinterpret_cast<const char*> (&request[8]);
+    const auto* data = &request[8] + pathLength;
+    const size_t size = request.size() - 8 - pathLength;
+    uploadSlot = slot;
+    uploadPath = AnsiText::toString (path, pathLength).toStdString();
+    uploadSize = static_cast<int64_t> (size);
+    uploadSha256 = sha256Hex (data, size);
+    ++sends["upload"];
+    outcome.events = startJob (Job::upload, nowMs);
+    return outcome;
+}
+
+CardState::Outcome CardState::scene (const std::vector<uint8_t>& request)
+{
+    if (request.size() != 8)
+        return {};
+    const uint32_t operation = DriverFrame::getWord (&request[0]);
+    const uint32_t number = DriverFrame::getWord (&request[4]);
+    if (number >= scenes.size() || operation > 1)
+        return {};
+    if (operation == 0)
+    {
+        scenes[number] = effect;
+        ++sends["sceneStore"];
+        return {true, {}, {}};
+    }
+    effect = scenes[number];
+    ++sends["sceneRecall"];
+    return {true, {}, {14}};
+}
+
+std::vector<int8_t> CardState::startJob (Job kind, int64_t nowMs)
+{
+    job = kind;
+    status = 0;
+    nextStepMs = nowMs + paceMs;
+    return {5};
+}
+
+std::vector<int8_t> CardState::step (int64_t nowMs)
+{
+    std::vector<int8_t> events;
+    while (job != Job::none && nowMs >= nextStepMs)
+    {
+        status = std::min (status + std::max (stepSize, 1), statusDone);
+        nextStepMs += paceMs;
+        events.push_back (5);
+        if (status < statusDone)
+            continue;
+        const auto more = job == Job::upgrade ? finishUpgrade() : std::vector<int8_t>{};
+        job = Job::none;
+        events.insert (events.end(), more.begin(), more.end());
+    }
+    return events;
+}
+
+std::vector<int8_t> CardState::endJob (bool failed)
+{
+    if (job == Job::none)
+        return {};
+    status = failed ? statusError : statusDone;
+    const bool upgrade = job == Job::upgrade;
+    job = Job::none;
+    std::vector<int8_t> events{5};
+    if (upgrade && failed)
+    {
+        updateFound = false;
+        setTrigger (0);
+    }
+    if (upgrade && !failed)
+    {
+        const auto more = finishUpgrade();
+        events.insert (events.end(), more.begin(), more.end());
+    }
+    return events;
+}
+
+std::vector<int8_t> CardState::finishUpgrade()
+{
+    updateFound = false;
+    setTrigger (0);
+    if (!replugAfterUpgrade || offerVersion.empty())
+        return {};
+    // The card restarts with its new firmware: it leaves and comes back.
+    software = offerVersion;
+    auto events = unplug();
+    const auto back = plug();
+    events.insert (events.end(), back.begin(), back.end());
+    return events;
+}
+
+void CardState::setTrigger (uint8_t value)
+{
+    const int trigger = familyInfo->triggerByte;
+    if (trigger >= 0 && static_cast<size_t> (trigger) < ui.size())
+        ui[static_cast<size_t> (trigger)] = value;
+}
