@@ -43,6 +43,10 @@ public:
     void comboBoxChanged (juce::ComboBox* combo) override;
     void buttonClicked (juce::Button* button) override;
 
+    // The sound-effect replacement window tells the page while it is open (null when it
+    // closes); meanwhile it receives the upgrade progress instead of the page.
+    void setReplacementWindow (juce::MessageListener* window) { replaceWindow = window; }
+
     const StandardPageDifferences& getDifferences() const { return differences; }
     const CardBlock<uiSize>& getUiParams() const { return uiParams; }
     const CardBlock<userSize>& getUserParams() const { return userParams; }
