@@ -221,7 +221,7 @@ void CardSimDaemon::serveCard (int fd)
         return;
     if (hello.bytes[0] == SimWire::requestRole)
     {
-        serveCardRequests (fd, family);
+        serveCardRequests (fd, family, reader);
         return;
     }
 
@@ -251,9 +251,8 @@ void CardSimDaemon::serveCard (int fd)
     channel->closed = true;
 }
 
-void CardSimDaemon::serveCardRequests (int fd, const std::string& family)
+void CardSimDaemon::serveCardRequests (int fd, const std::string& family, FrameReader& reader)
 {
-    FrameReader reader (SimWire::cardMaxPayload);
     FrameReader::Frame frame;
     while (UnixSocket::readFrame (fd, reader, frame))
     {

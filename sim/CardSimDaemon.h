@@ -2,6 +2,7 @@
 #pragma once
 
 #include "SimState.h"
+#include "device/FrameReader.h"
 
 #include <juce_core/juce_core.h>
 
@@ -87,7 +88,7 @@ private:
     void serveControl (int fd);
     void serveCard (int fd);
     void serveDriver (int fd);
-    void serveCardRequests (int fd, const std::string& family);
+    void serveCardRequests (int fd, const std::string& family, FrameReader& reader);
     void dispatchLoop();
 
     void queueEvents (const std::string& family, const std::vector<int8_t>& codes, int onlyFd = -1);

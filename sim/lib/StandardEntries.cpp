@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iconv.h>
 
 namespace
 {
@@ -25,9 +26,29 @@ int result (bool done)
     return done ? ok : noCard;
 }
 
-bool readFile (const char* path, std::vector<uint8_t>& bytes)
+// Paths arrive in the panel's ANSI code page (GBK); the file system speaks UTF-8.
+std::string systemPath (const char* gbkPath)
 {
-    FILE* file = std::fopen (path, "rb");
+    iconv_t cd = ::iconv_open ("UTF-8", "GBK");
+    if (cd == reinterpret_cast<iconv_t> (-1))
+        return gbkPath;
+    std::string in (gbkPath);
+    std::string out (in.size() * 3 + 1, '\0');
+    char* inPtr = in.data();
+    char* outPtr = out.data();
+    size_t inLeft = in.size();
+    size_t outLeft = out.size();
+    const bool converted = ::iconv (cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t> (-1);
+    ::iconv_close (cd);
+    if (!converted)
+        return gbkPath;
+    out.resize (out.size() - outLeft);
+    return out;
+}
+
+bool readFile (const char* gbkPath, std::vector<uint8_t>& bytes)
+{
+    FILE* file = std::fopen (systemPath (gbkPath).c_str(), "rb");
     if (file == nullptr)
         return false;
     uint8_t chunk[65536];

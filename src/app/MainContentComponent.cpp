@@ -63,7 +63,6 @@ MainContentComponent::MainContentComponent (std::unique_ptr<DriverDevices> drive
     setDriverView (driverView);
 
     setSize (920, 640);
-    setWantsKeyboardFocus (true);
     addKeyListener (this);
     startThread();
 }
@@ -384,8 +383,17 @@ bool MainContentComponent::keyPressed (const juce::KeyPress& key, juce::Componen
 
 void MainContentComponent::paint (juce::Graphics& g)
 {
-    // Loaded anew at every paint, as the skin may change under a running panel.
-    const auto background = juce::ImageFileFormat::loadFrom (ProgramFolder::child ("ui\\panel\\bk.jpg"));
+    // The picture is read again whenever the file changes, so a new skin shows at the next
+    // paint; decoding it at every paint would cost more than all the rest of the idle panel.
+    const auto file = ProgramFolder::child ("ui\\panel\\bk.jpg");
+    const auto modified = file.getLastModificationTime();
+    const auto size = file.getSize();
+    if (modified != backgroundModified || size != backgroundSize)
+    {
+        background = juce::ImageFileFormat::loadFrom (file);
+        backgroundModified = modified;
+        backgroundSize = size;
+    }
     if (background.isValid())
         g.drawImageAt (background, 0, 0);
 }

@@ -86,5 +86,9 @@ private:
     int lastProductId = 0xFFFF;
     int driverView = 0;
 
+    juce::Image background; // "ui\\panel\\bk.jpg" as last read
+    juce::Time backgroundModified;
+    juce::int64 backgroundSize = -1;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };

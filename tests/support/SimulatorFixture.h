@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <string>
 #include <sys/types.h>
 
 // Runs the card-and-driver simulator for a test: a daemon of the built program folder in a
@@ -51,8 +52,14 @@ protected:
     // A command that must succeed (the test fails otherwise); returns what it printed.
     template <typename... Args> juce::String client (const Args&... arguments)
     {
-        return mustRun (juce::StringArray{juce::String (arguments)...});
+        return mustRun (juce::StringArray{argument (arguments)...});
     }
+
+    // Command arguments: texts are UTF-8, numbers are written in decimal.
+    static juce::String argument (const char* text) { return juce::String::fromUTF8 (text); }
+    static juce::String argument (const std::string& text) { return juce::String::fromUTF8 (text.c_str()); }
+    static juce::String argument (const juce::String& text) { return text; }
+    template <typename Number> static juce::String argument (Number number) { return juce::String (number); }
 
     juce::String client (const juce::StringArray& arguments) { return mustRun (arguments); }
 

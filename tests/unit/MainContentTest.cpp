@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainContentComponent.h"
 #include "panels/driver/SoftPanel.h"
+#include "platform/ProgramFolder.h"
 #include "support/MessagePump.h"
 #include "unit/DriverChannelFake.h"
 
@@ -291,4 +292,43 @@ TEST_F (MainContentFixture, WorkerFollowsTheDriver)
     world->setStatusWord (24, 5); // an error word is a loss too
     ASSERT_TRUE (MessagePump::runUntil ([&] { return text ("runCount").isEmpty(); }, 3000));
     EXPECT_FALSE (child (*main, "ratePanel").isEnabled());
+}
+
+TEST_F (MainContentFixture, BackgroundFollowsTheSkinFile)
+{
+    juce::TemporaryFile folder;
+    const auto picture = folder.getFile().getChildFile ("ui/panel/bk.jpg");
+    ASSERT_TRUE (picture.getParentDirectory().createDirectory());
+    ProgramFolder::overrideForTests (folder.getFile());
+    build();
+
+    const auto paintedCentre = [&]
+    {
+        juce::Image canvas (juce::Image::RGB, 920, 640, true);
+        juce::Graphics g (canvas);
+        main->paint (g);
+        return canvas.getPixelAt (460, 320);
+    };
+    const auto writePicture = [&] (juce::Colour colour, juce::Time modified)
+    {
+        juce::Image image (juce::Image::RGB, 920, 640, true);
+        image.clear (image.getBounds(), colour);
+        juce::JPEGImageFormat jpeg;
+        picture.deleteFile();
+        juce::FileOutputStream out (picture);
+        ASSERT_TRUE (jpeg.writeImageToStream (image, out));
+        out.flush();
+        picture.setLastModificationTime (modified);
+    };
+
+    EXPECT_EQ (paintedCentre(), juce::Colours::black) << "no picture: nothing painted";
+    const auto now = juce::Time::getCurrentTime();
+    writePicture (juce::Colours::red, now - juce::RelativeTime::seconds (10));
+    EXPECT_GT (paintedCentre().getRed(), 200);
+    writePicture (juce::Colours::blue, now);
+    EXPECT_GT (paintedCentre().getBlue(), 200) << "a replaced skin shows at the next paint";
+
+    main.reset();
+    ProgramFolder::overrideForTests (juce::File (SORELL_TEST_PROGRAM_DIR));
+    folder.getFile().deleteRecursively();
 }

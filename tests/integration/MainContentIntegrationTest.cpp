@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main content and its worker thread against the simulator's driver.
+#include "app/MainContentComponent.h"
+#include "integration/DriverProcess.h"
+#include "platform/DebugLog.h"
+#include "support/MessagePump.h"
+#include "support/SimulatorFixture.h"
+
+#include <csignal>
+
+namespace
+{
+juce::String utf8 (const char* t)
+{
+    return juce::String::fromUTF8 (t);
+}
+
+class MainContentWithSimulator : public SimulatorFixture
+{
+protected:
+    void SetUp() override
+    {
+        SimulatorFixture::SetUp();
+        // The daemon answers its clients only once it has published the driver.
+        state();
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        SimulatorFixture::TearDown();
+    }
+
+    void build() { main = std::make_unique<MainContentComponent>(); }
+
+    juce::String text (const juce::String& id)
+    {
+        auto* label = dynamic_cast<juce::Label*> (main->findChildWithID (id));
+        return label != nullptr ? label->getText() : "<no label " + id + ">";
+    }
+
+    bool waitFor (const juce::String& id, const juce::String& expected, int timeoutMs = 3000)
+    {
+        return MessagePump::runUntil ([&] { return text (id) == expected; }, timeoutMs);
+    }
+
+    // The driver counts every status request, so the shown count keeps advancing.
+    bool waitForRunCountAbove (int floor, int timeoutMs = 3000)
+    {
+        return MessagePump::runUntil (
+            [&]
+            {
+                const auto shown = text ("runCount");
+                return shown.isNotEmpty() && shown.getIntValue() > floor;
+            },
+            timeoutMs);
+    }
+
+    bool rateBarEnabled() { return main->findChildWithID ("ratePanel")->isEnabled(); }
+
+    const juce::String connected = utf8 ("已经连上设备驱动,没找到HID设备");
+    const juce::String missing = utf8 ("没有连接设备驱动或驱动没有正常安装,没找到HID设备");
+    std::unique_ptr<MainContentComponent> main;
+};
+} // namespace
+
+TEST_F (MainContentWithSimulator, StatusRowFollowsTheDriver)
+{
+    client ("set", "driver", "version", "118");
+    client ("set", "driver", "asio", "1");
+    client ("set", "driver", "counter", "5");
+    build();
+    EXPECT_EQ (text ("messageLine"), connected) << "the driver is opened before the worker starts";
+
+    ASSERT_TRUE (waitForRunCountAbove (5));
+    EXPECT_EQ (text ("driverVersion"), "1.1.8");
+    EXPECT_EQ (text ("usbState"), utf8 ("运行"));
+    EXPECT_EQ (text ("asioState"), utf8 ("准备"));
+
+    DebugLog::Capture capture;
+    client ("set", "driver", "counter", "100000");
+    ASSERT_TRUE (waitForRunCountAbove (100000));
+    const int shown = text ("runCount").getIntValue();
+    ASSERT_TRUE (waitForRunCountAbove (shown + 2)) << "the row follows every poll";
+    client ("set", "driver", "asio", "7");
+    ASSERT_TRUE (waitFor ("asioState", utf8 ("异常")));
+
+    const auto started = juce::Time::getMillisecondCounter();
+    const int before = capture.lines().size();
+    MessagePump::flush (1000);
+    const int polls = capture.lines().size() - before;
+    RecordProperty ("status_polls_per_second",
+                    juce::String (polls * 1000.0 / (juce::Time::getMillisecondCounter() - started), 1).toStdString());
+    EXPECT_GT (polls, 0);
+}
+
+TEST_F (MainContentWithSimulator, DriverDownIsALossAndUpReopens)
+{
+    build();
+    ASSERT_TRUE (waitForRunCountAbove (0));
+
+    DebugLog::Capture capture;
+    client ("driver", "down");
+    ASSERT_TRUE (waitFor ("messageLine", missing));
+    EXPECT_TRUE (capture.contains ("main close"));
+    EXPECT_EQ (text ("driverVersion"), "");
+    EXPECT_FALSE (rateBarEnabled());
+
+    client ("driver", "up");
+    ASSERT_TRUE (waitFor ("messageLine", connected));
+    EXPECT_TRUE (capture.contains ("main Open Device success"));
+    EXPECT_TRUE (rateBarEnabled());
+    EXPECT_TRUE (
+        waitFor ("driverVersion", MainContentComponent::versionText (static_cast<int> (state()["driver"]["version"]))));
+}
+
+TEST_F (MainContentWithSimulator, ErrorWordIsALoss)
+{
+    build();
+    ASSERT_TRUE (waitForRunCountAbove (0));
+
+    client ("driver", "error", "3");
+    ASSERT_TRUE (waitFor ("messageLine", missing));
+
+    client ("driver", "error", "0");
+    ASSERT_TRUE (waitFor ("messageLine", connected));
+    EXPECT_TRUE (waitForRunCountAbove (0));
+}
+
+TEST_F (MainContentWithSimulator, KilledSimulatorIsALossNeverAHang)
+{
+    build();
+    ASSERT_TRUE (waitForRunCountAbove (0));
+
+    const pid_t pid = driverProcessId (runtimeFolder());
+    ASSERT_GT (pid, 0);
+    client ("driver", "delay", "50"); // a kill is then likely to land inside a request
+    MessagePump::flush (120);
+    ::kill (pid, SIGKILL); // while the worker polls
+    ASSERT_TRUE (waitFor ("messageLine", missing));
+
+    // A new simulator in the same folder is found again.
+    daemon().stop();
+    ASSERT_TRUE (daemon().start());
+    ASSERT_TRUE (waitFor ("messageLine", connected, 5000));
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    main.reset();
+    RecordProperty ("destruction_ms",
+                    juce::String (juce::Time::getMillisecondCounterHiRes() - started, 2).toStdString());
+}
