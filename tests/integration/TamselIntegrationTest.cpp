@@ -35,7 +35,7 @@ TEST_F (TamselIntegration, ControlsWriteTheCardsBlocks)
     EXPECT_TRUE (waitForCardByte ("tamsel", "ui", StandardHardwarePage::chargingByte, 1));
 
     controls.advancedTab.triggerClick();
-    ASSERT_TRUE (waitFor ([&] { return controls.coefficients[2].isShowing(); }));
+    ASSERT_TRUE (waitFor ([&] { return controls.coefficients[2].isVisible(); }));
     controls.coefficients[2].setSelectedId (11, juce::sendNotificationSync);
     EXPECT_TRUE (waitForCardByte ("tamsel", "user", 2, 11));
     controls.coefficients[6].setSelectedId (25, juce::sendNotificationSync);
@@ -60,7 +60,7 @@ TEST_F (TamselIntegration, VerinHasSixCustomEffectButtonsAndTamselFour)
     ASSERT_TRUE (waitFor ([this] { return panel->getShownPage() == &panel->getVerinPage(); }));
     auto& buttons = panel->getVerinPage().getControls().customButtons;
     ASSERT_EQ (buttons.size(), 6u);
-    EXPECT_TRUE (buttons[5]->isShowing());
+    EXPECT_TRUE (buttons[5]->isVisible());
     buttons[5]->triggerClick();
     EXPECT_TRUE (waitForCardByte ("verin", "ui", StandardHardwarePage::customEffectByte, 6));
 }
