@@ -98,5 +98,4 @@ void HidCtrlLibrary::saveF10Setting() const
 void HidCtrlLibrary::logSendResult (const char* entryPoint, int result)
 {
     std::printf ("%s result %d\n", entryPoint, result);
-    std::fflush (stdout);
 }

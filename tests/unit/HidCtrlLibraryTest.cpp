@@ -147,27 +147,39 @@ TEST (HidCallbackRegistry, LibraryThreadStormWhilePagesComeAndGo)
                 tamselCallback (7); // no visible reaction on the page
                 verinCallback (9);
                 ++calls;
-                std::this_thread::sleep_for (std::chrono::microseconds (100));
+                std::this_thread::yield();
             }
         });
 
-    HidCtrlFake fake;
+    // Short-lived pages keep the moments of withdrawal frequent.
     int received = 0;
-    for (int round = 0; round < 40; ++round)
+    for (int round = 0; round < 3000; ++round)
     {
         {
-            TamselHardware page (fake.library());
             Recipient recipient (CardModel::verin);
-            MessagePump::flush (1);
-            received += static_cast<int> (recipient.codes.size());
+            const int seen = calls;
+            while (calls < seen + 2)
+                std::this_thread::yield();
+            if (round % 100 == 0)
+            {
+                MessagePump::flush (1);
+                received += static_cast<int> (recipient.codes.size());
+            }
         }
+        if (round % 100 == 0)
+            MessagePump::flush (1);
+    }
+    // The real page too, with its controls and library binding.
+    HidCtrlFake fake;
+    for (int round = 0; round < 20; ++round)
+    {
+        TamselHardware page (fake.library());
         MessagePump::flush (1);
     }
     stop = true;
     library.join();
-    MessagePump::flush (20);
+    MessagePump::flush (50);
 
-    EXPECT_GT (calls.load(), 0);
     EXPECT_GT (received, 0);
     EXPECT_EQ (Recipient::lateDeliveries.load(), 0);
 }
