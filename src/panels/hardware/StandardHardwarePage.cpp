@@ -193,10 +193,11 @@ void StandardHardwarePage::showTab (juce::Button& tab)
 
 void StandardHardwarePage::mouseDown (const juce::MouseEvent& event)
 {
-    // Only the custom effect buttons pass their presses here. A right click on one is
-    // meant for the replacement of its sound effect, never for choosing it.
-    customPressIsPopup = event.mods.isPopupMenu();
-    // The replacement window opens here once the panel has one.
+    // A right click on a custom effect button is meant for the replacement of its sound
+    // effect, never for choosing it; the replacement window opens here once the panel has one.
+    for (const auto& button : controls.customButtons)
+        if (event.eventComponent == button.get())
+            customPressIsPopup = event.mods.isPopupMenu();
 }
 
 void StandardHardwarePage::buttonClicked (juce::Button* button)
