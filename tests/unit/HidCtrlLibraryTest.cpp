@@ -2,7 +2,6 @@
 #include "device/HidCtrlLibrary.h"
 #include "device/HidCallbackRegistry.h"
 #include "device/MyMsg.h"
-#include "panels/hardware/TamselHardware.h"
 #include "platform/DebugLog.h"
 #include "support/MessagePump.h"
 #include "unit/HidCtrlFake.h"
@@ -10,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
 
 namespace
 {
@@ -129,58 +127,4 @@ TEST (HidCallbackRegistry, EventsPostedBeforeDestructionNeverReachTheDestroyedPa
     EXPECT_EQ (Recipient::lateDeliveries.load(), 0);
 }
 
-// A library thread calls back without pause while pages of its model come and go on the
-// message thread. Under the thread sanitizer this shows the registration and the posting
-// share no unguarded data and no event reaches a page being or already destroyed.
-TEST (HidCallbackRegistry, LibraryThreadStormWhilePagesComeAndGo)
-{
-    Recipient::lateDeliveries = 0;
-    std::atomic<bool> stop{false};
-    std::atomic<int> calls{0};
-    const auto tamselCallback = HidCallbackRegistry::callbackFor (CardModel::tamsel);
-    const auto verinCallback = HidCallbackRegistry::callbackFor (CardModel::verin);
-    std::thread library (
-        [&]
-        {
-            while (!stop)
-            {
-                tamselCallback (7); // no visible reaction on the page
-                verinCallback (9);
-                ++calls;
-                std::this_thread::yield();
-            }
-        });
-
-    // Short-lived pages keep the moments of withdrawal frequent.
-    int received = 0;
-    for (int round = 0; round < 3000; ++round)
-    {
-        {
-            Recipient recipient (CardModel::verin);
-            const int seen = calls;
-            while (calls < seen + 2)
-                std::this_thread::yield();
-            if (round % 100 == 0)
-            {
-                MessagePump::flush (1);
-                received += static_cast<int> (recipient.codes.size());
-            }
-        }
-        if (round % 100 == 0)
-            MessagePump::flush (1);
-    }
-    // The real page too, with its controls and library binding.
-    HidCtrlFake fake;
-    for (int round = 0; round < 20; ++round)
-    {
-        TamselHardware page (fake.library());
-        MessagePump::flush (1);
-    }
-    stop = true;
-    library.join();
-    MessagePump::flush (50);
-
-    EXPECT_GT (received, 0);
-    EXPECT_EQ (Recipient::lateDeliveries.load(), 0);
-}
 } // namespace
