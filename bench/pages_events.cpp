@@ -11,12 +11,35 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <thread>
 #include <vector>
+
+namespace juce
+{
+// The framework's own step of the message loop: dispatches one pending message, if any.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace
 {
+// Dispatches messages as soon as they arrive until the condition holds. The test pump
+// sleeps between its slices, which would add up to a slice to every figure.
+bool dispatchUntil (const std::function<bool()>& condition, double timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+            return false;
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::yield();
+    }
+    return true;
+}
+
 // From the simulator's "set tamsel ui 25 V" (the card changes its strength and reports
 // event 3) to the page's slider showing V.
 void CardEventToControls (benchmark::State& state)
@@ -39,8 +62,8 @@ void CardEventToControls (benchmark::State& state)
         value = value == 5 ? 15 : 5;
         const auto started = juce::Time::getMillisecondCounterHiRes();
         daemon.command ({"set", "tamsel", "ui", "25", juce::String (value)}, ignored);
-        const bool shown = MessagePump::runUntil (
-            [&] { return static_cast<int> (page.getControls().strength->getValue()) == value; }, 5000);
+        const bool shown =
+            dispatchUntil ([&] { return static_cast<int> (page.getControls().strength->getValue()) == value; }, 5000);
         const double seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
         if (!shown)
         {
