@@ -54,8 +54,10 @@ TEST_F (HardwarePanelFixture, BuildsSixHiddenPagesAndShowsNone)
     EXPECT_EQ (panel->getCurrentMode(), "OFF");
     EXPECT_FALSE (panel->getOtherPage().isEnabled());
     // Five libraries were asked for, none found.
-    EXPECT_EQ (log->lines().size(), 5);
-    EXPECT_TRUE (log->contains ("load hidctrllib fail"));
+    int failures = 0;
+    for (const auto& line : log->lines())
+        failures += line == "load hidctrllib fail" ? 1 : 0;
+    EXPECT_EQ (failures, 5);
 }
 
 TEST_F (HardwarePanelFixture, FirstCardStaysUntilItGoes)
