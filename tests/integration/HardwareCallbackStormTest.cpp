@@ -50,6 +50,9 @@ TEST_F (HardwareCallbackStorm, LibraryThreadCallsBackWhilePagesComeAndGo)
     lateDeliveries = 0;
     std::atomic<bool> stop{false};
     std::atomic<int> calls{0};
+    // Calls the thread may still make: granted a few at a time, so the message queue stays
+    // short while some calls always overlap a page's coming or going.
+    std::atomic<int> allowance{0};
     const auto tamselCallback = HidCallbackRegistry::callbackFor (CardModel::tamsel);
     const auto verinCallback = HidCallbackRegistry::callbackFor (CardModel::verin);
     std::thread library (
@@ -57,20 +60,26 @@ TEST_F (HardwareCallbackStorm, LibraryThreadCallsBackWhilePagesComeAndGo)
         {
             while (!stop)
             {
+                if (allowance <= 0)
+                {
+                    std::this_thread::yield();
+                    continue;
+                }
+                --allowance;
                 tamselCallback (7); // no visible reaction on a page
                 verinCallback (9);
                 ++calls;
-                std::this_thread::yield();
             }
         });
 
-    // Short-lived pages make the moments of withdrawal frequent.
+    // Short-lived pages keep the moments of withdrawal frequent.
     int received = 0;
-    for (int round = 0; round < 3000; ++round)
+    for (int round = 0; round < 5000; ++round)
     {
         Recipient recipient (CardModel::verin);
         const int seen = calls;
-        while (calls < seen + 2)
+        allowance += 6;
+        while (calls < seen + 1)
             std::this_thread::yield();
         if (round % 100 == 0)
         {
@@ -82,6 +91,7 @@ TEST_F (HardwareCallbackStorm, LibraryThreadCallsBackWhilePagesComeAndGo)
     for (int round = 0; round < 20; ++round)
     {
         TamselHardware page (fake.library());
+        allowance += 50;
         MessagePump::flush (1);
     }
     stop = true;
