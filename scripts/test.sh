@@ -13,12 +13,13 @@ cmake --build build -j"$jobs"
 mkdir -p build/test-artifacts
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
 
-# The worker thread and the pages share the driver channel: the integration tests that use
-# it run again under the thread sanitizer, in a tree of their own.
+# The worker thread and the pages share the driver channel, and the device libraries call
+# back on threads of their own while the pages that receive their events come and go: the
+# integration tests of both run again under the thread sanitizer, in a tree of their own.
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORELL_SANITIZE_THREAD=ON -DSORELL_WERROR=ON -DSORELL_BENCH=OFF
 cmake --build build/tsan -j"$jobs" --target sorell-integration-tests
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan --output-on-failure -j"$jobs" --timeout 300 \
-  -L integration -R '^(DriverChannelWithSimulator|MainContentWithSimulator)\.'
+  -L integration -R '^(DriverChannelWithSimulator|MainContentWithSimulator|HardwareCallbackStorm)\.'
 
 # The fuzz targets build in a tree of their own with clang.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORELL_FUZZ=ON -DSORELL_WERROR=ON

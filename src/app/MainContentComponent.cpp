@@ -213,7 +213,7 @@ void MainContentComponent::buttonClicked (juce::Button* button)
     }
     else if (button == &saveEffectButton)
     {
-        // The VerinPro library's save entry is called here once that page binds its library.
+        hardwarePage->saveVerinProEffect();
         setPageToggles (hardwareButton);
     }
     else if (button == &hardwareButton)

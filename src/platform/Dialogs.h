@@ -22,6 +22,13 @@ public:
     // An OK/cancel question; true when the user chose OK.
     virtual bool confirm (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) = 0;
 
+    // The same question with its own texts on the two buttons.
+    virtual bool confirmWithButtons (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
+                                     const juce::String& /*okText*/, const juce::String& /*cancelText*/)
+    {
+        return confirm (icon, title, text);
+    }
+
     // A file to open, or an empty File when the user cancelled.
     virtual juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial,
                                          const juce::String& patterns) = 0;

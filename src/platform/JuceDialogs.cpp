@@ -37,6 +37,13 @@ bool JuceDialogs::confirm (juce::MessageBoxIconType icon, const juce::String& ti
     return juce::AlertWindow::showOkCancelBox (icon, title, text);
 }
 
+bool JuceDialogs::confirmWithButtons (juce::MessageBoxIconType icon, const juce::String& title,
+                                      const juce::String& text, const juce::String& okText,
+                                      const juce::String& cancelText)
+{
+    return juce::AlertWindow::showOkCancelBox (icon, title, text, okText, cancelText);
+}
+
 juce::File JuceDialogs::chooseFileToOpen (const juce::String& title, const juce::File& initial,
                                           const juce::String& patterns)
 {

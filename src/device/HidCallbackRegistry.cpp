@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "device/HidCallbackRegistry.h"
+
+#include "device/MyMsg.h"
+
+#include <array>
+#include <mutex>
+
+namespace
+{
+struct Registry
+{
+    std::mutex lock; // guards pages
+    std::array<juce::MessageListener*, cardModelCount> pages{};
+};
+
+// Never destroyed: a library thread may still call back while the program exits.
+Registry& registry()
+{
+    static auto* r = new Registry;
+    return *r;
+}
+
+template <CardModel model> void callback (int8_t code)
+{
+    HidCallbackRegistry::deliver (model, code);
+}
+} // namespace
+
+void HidCallbackRegistry::registerPage (CardModel model, juce::MessageListener& page)
+{
+    auto& r = registry();
+    std::lock_guard<std::mutex> guard (r.lock);
+    r.pages[indexOf (model)] = &page;
+}
+
+void HidCallbackRegistry::withdraw (CardModel model, juce::MessageListener& page)
+{
+    auto& r = registry();
+    std::lock_guard<std::mutex> guard (r.lock);
+    auto& slot = r.pages[indexOf (model)];
+    if (slot == &page)
+        slot = nullptr;
+}
+
+bool HidCallbackRegistry::isRegistered (CardModel model, const juce::MessageListener& page)
+{
+    auto& r = registry();
+    std::lock_guard<std::mutex> guard (r.lock);
+    return r.pages[indexOf (model)] == &page;
+}
+
+HidCtrlCallback HidCallbackRegistry::callbackFor (CardModel model)
+{
+    switch (model)
+    {
+        case CardModel::tamsel:
+            return &callback<CardModel::tamsel>;
+        case CardModel::verin:
+            return &callback<CardModel::verin>;
+        case CardModel::verinPro:
+            return &callback<CardModel::verinPro>;
+        case CardModel::marrow:
+            return &callback<CardModel::marrow>;
+        case CardModel::korvo:
+            return &callback<CardModel::korvo>;
+    }
+    return nullptr;
+}
+
+void HidCallbackRegistry::deliver (CardModel model, int8_t code)
+{
+    auto& r = registry();
+    // The post happens under the lock, so the page cannot be withdrawn (and destroyed)
+    // between the look-up and the post.
+    std::lock_guard<std::mutex> guard (r.lock);
+    if (auto* page = r.pages[indexOf (model)])
+        MyMsg::post (*page, code, "hid_callback");
+}

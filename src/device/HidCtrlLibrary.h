@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "device/HidCtrlEntryPoints.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+
+// One card model's device control library, bound once and never unloaded. Every call is
+// skipped while its entry point is missing, so a page without its library stays inert.
+class HidCtrlLibrary
+{
+public:
+    using DeviceInfo = std::array<uint8_t, HidCtrl::deviceInfoSize>;
+    using VersionText = std::array<char, HidCtrl::updateVersionSize>;
+    using Description = std::array<char, HidCtrl::updateDescriptionSize>;
+
+    // No library: every call is skipped.
+    HidCtrlLibrary() = default;
+    explicit HidCtrlLibrary (const HidCtrlEntryPoints& entries) : table (entries), loaded (true) {}
+
+    // Loads the named file ("hidctrllib_tamsel.so") from the program folder and resolves
+    // every entry point it has; writes "load hidctrllib fail" when it cannot be loaded.
+    static HidCtrlLibrary load (const juce::String& fileName);
+
+    bool isLoaded() const { return loaded; }
+    const HidCtrlEntryPoints& entryPoints() const { return table; }
+
+    // Hands the library its event callback ("initHIDCtrl", or "ExportedFunction" for Korvo).
+    void init (HidCtrlCallback callback) const;
+
+    void getDeviceInfo (DeviceInfo& info) const;
+
+    template <size_t N> void getUIPara (std::array<uint8_t, N>& block) const
+    {
+        if (table.getUIPara != nullptr)
+            table.getUIPara (block.data());
+    }
+
+    template <size_t N> void sendUIPara (const std::array<uint8_t, N>& block) const
+    {
+        if (table.SendUIPara != nullptr)
+            logSendResult ("SendUIPara", table.SendUIPara (block.data()));
+    }
+
+    template <size_t N> void getUserPara (std::array<uint8_t, N>& block) const
+    {
+        if (table.getUserPara != nullptr)
+            table.getUserPara (block.data());
+    }
+
+    template <size_t N> void sendUserPara (const std::array<uint8_t, N>& block) const
+    {
+        if (table.SendUserPara != nullptr)
+            logSendResult ("SendUserPara", table.SendUserPara (block.data()));
+    }
+
+    void getUpdateInfo (int32_t& status, VersionText& newVersion, VersionText& spare, Description& description) const;
+
+    // The code is a zero-terminated GBK text.
+    void checkSpecUpdate (const char* upgradeCode) const;
+
+    // 1 when the card took the file; HidCtrl::missingEntryPoint when the library lacks it.
+    int updateTexiao (int32_t slot, const char* path) const;
+
+    void saveF10Setting() const;
+
+private:
+    static void logSendResult (const char* entryPoint, int result);
+
+    HidCtrlEntryPoints table;
+    bool loaded = false;
+};

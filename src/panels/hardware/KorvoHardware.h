@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "panels/hardware/PlaceholderCardPage.h"
+
+// The hardware page of the Korvo card; its controls are still to come.
+class KorvoHardware : public PlaceholderCardPage
+{
+public:
+    // Binds hidctrllib_korvo.so from the program folder.
+    KorvoHardware();
+};

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "firmware/FirmwareUpgrade.h"
+#include "panels/hardware/StandardPageDifferences.h"
+#include "skin/mode_btn_lookfeel.h"
+#include "skin/texiao_button_look.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// The controls of a Tamsel or Verin page with their places and looks, on two tabs: the
+// normal tab (strength, charging, sample rate, custom effects, upgrade) and the advanced
+// tab (the seven coefficients of the user block).
+class StandardPageControls
+{
+public:
+    static constexpr size_t coefficientCount = 7;
+
+    StandardPageControls (const StandardPageDifferences& differences, FirmwareUpgrade& firmware);
+
+    // Adds every control to the page and makes the page listen to them.
+    void attach (juce::Component& page, juce::Slider::Listener& sliders, juce::ComboBox::Listener& combos,
+                 juce::Button::Listener& buttons);
+
+    // Shows the controls of one tab and hides those of the other.
+    void showTab (bool normal);
+
+    // Looks first: the controls below use them.
+    mode_btn_lookfeel tabLook, switchLook;
+    texiao_button_look effectLook;
+
+    juce::ToggleButton normalTab, advancedTab;
+    std::unique_ptr<juce::Slider> strength;
+    juce::ToggleButton chargingOff, chargingOn;
+    juce::ToggleButton cd, dvd, cdDvd;
+    std::vector<std::unique_ptr<juce::TextButton>> customButtons;
+    std::array<juce::ComboBox, coefficientCount> coefficients;
+
+private:
+    void buildNormalTab (const StandardPageDifferences& differences);
+    void buildAdvancedTab();
+    juce::Label& addLabel (const char* text, juce::Rectangle<int> bounds, bool normalTab);
+
+    FirmwareUpgrade& firmware;
+    std::vector<std::unique_ptr<juce::Label>> labels;
+    std::vector<juce::Component*> normalControls, advancedControls;
+};

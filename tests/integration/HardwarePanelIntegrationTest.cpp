@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "integration/HardwarePageFixture.h"
+
+#include "panels/hardware/VerinProHardware.h"
+
+namespace
+{
+class HardwarePanelIntegration : public HardwarePageFixture
+{
+};
+
+TEST_F (HardwarePanelIntegration, SaveEffectButtonHasTheVerinProCardStoreItsEffect)
+{
+    ASSERT_TRUE (panel->getVerinProPage().getLibrary().isLoaded());
+    client ("plug", "verinp");
+    auto& saveButton = dynamic_cast<juce::Button&> (*main->findChildWithID ("saveEffectButton"));
+    saveButton.triggerClick();
+    EXPECT_TRUE (waitFor ([this] { return static_cast<int> (state()["cards"]["verinp"]["effectSaves"]) == 1; }));
+    EXPECT_FALSE (saveButton.getToggleState());
+}
+} // namespace

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "panels/hardware/HardwarePanel.h"
+#include "panels/hardware/KorvoHardware.h"
+#include "panels/hardware/MarrowHardware.h"
+#include "panels/hardware/Other.h"
+#include "panels/hardware/TamselHardware.h"
+#include "panels/hardware/VerinHardware.h"
+#include "panels/hardware/VerinProHardware.h"
+#include "platform/DebugLog.h"
+#include "platform/ProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The container's rules need no card: it is built in a program folder without device
+// libraries, so every page is inert.
+struct HardwarePanelFixture : ::testing::Test
+{
+    juce::File emptyFolder = juce::File (SORELL_TEST_ARTIFACTS_DIR).getChildFile ("no-libraries");
+    std::unique_ptr<DebugLog::Capture> log;
+    std::unique_ptr<HardwarePanel> panel;
+
+    void SetUp() override
+    {
+        emptyFolder.createDirectory();
+        ProgramFolder::overrideForTests (emptyFolder);
+        log = std::make_unique<DebugLog::Capture>();
+        panel = std::make_unique<HardwarePanel>();
+    }
+
+    void TearDown() override
+    {
+        panel.reset();
+        ProgramFolder::overrideForTests (juce::File (SORELL_TEST_PROGRAM_DIR));
+    }
+
+    juce::Component* shown() const { return panel->getShownPage(); }
+};
+
+TEST_F (HardwarePanelFixture, BuildsSixHiddenPagesAndShowsNone)
+{
+    EXPECT_EQ (panel->getInstance(), panel.get());
+    EXPECT_EQ (panel->getNumChildComponents(), 6);
+    // Created in the order Marrow, Korvo, Verin, Tamsel, VerinPro, Other.
+    EXPECT_EQ (panel->getChildComponent (0), &panel->getMarrowPage());
+    EXPECT_EQ (panel->getChildComponent (3), &panel->getTamselPage());
+    EXPECT_EQ (panel->getChildComponent (5), &panel->getOtherPage());
+    for (auto* page : panel->getChildren())
+    {
+        EXPECT_FALSE (page->isVisible());
+        EXPECT_EQ (page->getBounds(), juce::Rectangle<int> (0, 0, 833, 341));
+    }
+    EXPECT_EQ (panel->getCurrentMode(), "OFF");
+    EXPECT_FALSE (panel->getOtherPage().isEnabled());
+    // Five libraries were asked for, none found.
+    int failures = 0;
+    for (const auto& line : log->lines())
+        failures += line == "load hidctrllib fail" ? 1 : 0;
+    EXPECT_EQ (failures, 5);
+}
+
+TEST_F (HardwarePanelFixture, FirstCardStaysUntilItGoes)
+{
+    panel->setDeviceMode ("Tamsel_MO", "Tamsel_MO");
+    EXPECT_EQ (shown(), &panel->getTamselPage());
+
+    panel->setDeviceMode ("Verin_MO", "Verin_MO");
+    EXPECT_EQ (shown(), &panel->getTamselPage()) << "the second card is ignored";
+
+    panel->setDeviceMode ("OFF", "Verin_MO");
+    EXPECT_EQ (shown(), &panel->getTamselPage()) << "a card not on show going away changes nothing";
+
+    panel->setDeviceMode ("OFF", "Tamsel_MO");
+    EXPECT_EQ (shown(), nullptr);
+    EXPECT_EQ (panel->getCurrentMode(), "OFF");
+
+    panel->setDeviceMode ("Verin_MO", "Verin_MO");
+    EXPECT_EQ (shown(), &panel->getVerinPage());
+}
+
+TEST_F (HardwarePanelFixture, GoneReportWithNothingShownChangesNothing)
+{
+    panel->setDeviceMode ("OFF", "Tamsel_MO");
+    EXPECT_EQ (shown(), nullptr);
+    EXPECT_EQ (panel->getCurrentMode(), "OFF");
+}
+
+TEST_F (HardwarePanelFixture, EachKeyPicksItsPage)
+{
+    const std::pair<const char*, juce::Component*> cases[] = {
+        {"Verin_MO", &panel->getVerinPage()},       {"Tamsel_MO", &panel->getTamselPage()},
+        {"VerinPro_MO", &panel->getVerinProPage()}, {"Marrow_MO", &panel->getMarrowPage()},
+        {"Korvo_MO", &panel->getKorvoPage()},       {"VerinP_MO", &panel->getOtherPage()},
+    };
+    for (const auto& [key, page] : cases)
+    {
+        panel->setDeviceMode (key, key);
+        EXPECT_EQ (shown(), page) << key;
+        EXPECT_EQ (panel->getCurrentMode(), key);
+        panel->setDeviceMode ("OFF", key);
+    }
+}
+
+TEST_F (HardwarePanelFixture, UnknownKeyShowsOtherUntilThatSameKeyGoes)
+{
+    panel->setDeviceMode ("Lunet_XX", "Lunet_XX");
+    EXPECT_EQ (shown(), &panel->getOtherPage());
+
+    panel->setDeviceMode ("Tamsel_MO", "Tamsel_MO");
+    panel->setDeviceMode ("OFF", "Tamsel_MO");
+    EXPECT_EQ (shown(), &panel->getOtherPage());
+
+    panel->setDeviceMode ("OFF", "Lunet_XX");
+    EXPECT_EQ (shown(), nullptr);
+}
+
+TEST_F (HardwarePanelFixture, PagesOfMissingLibrariesStayInertAndUnplugged)
+{
+    EXPECT_FALSE (panel->getTamselPage().isEnabled());
+    EXPECT_FALSE (panel->getVerinProPage().getLibrary().isLoaded());
+    EXPECT_FALSE (panel->isVerinProSettingsTabOn());
+    panel->saveVerinProEffect(); // skipped without the library
+}
+} // namespace

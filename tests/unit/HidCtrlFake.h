@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A card and its device control library in memory, for the pages' unit tests: the entry
+// points read the card's blocks and record every send. One fake at a time; all calls on
+// the test's message thread.
+
+#include "device/HidCtrlLibrary.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+class HidCtrlFake
+{
+public:
+    explicit HidCtrlFake (size_t uiSize = HidCtrl::tamselUiSize, size_t userSize = HidCtrl::tamselUserSize)
+        : ui (uiSize, 0), user (userSize, 0)
+    {
+        current() = this;
+    }
+    ~HidCtrlFake() { current() = nullptr; }
+
+    HidCtrlFake (const HidCtrlFake&) = delete;
+    HidCtrlFake& operator= (const HidCtrlFake&) = delete;
+
+    HidCtrlEntryPoints table() const
+    {
+        HidCtrlEntryPoints e;
+        e.initHIDCtrl = [] (HidCtrlCallback cb)
+        {
+            current()->callback = cb;
+            return 0;
+        };
+        e.getDeviceInfo = [] (unsigned char* info)
+        {
+            std::memcpy (info, current()->deviceInfo.data(), HidCtrl::deviceInfoSize);
+            return 0;
+        };
+        e.getUIPara = [] (unsigned char* block)
+        {
+            ++current()->uiReads;
+            std::memcpy (block, current()->ui.data(), current()->ui.size());
+            return 0;
+        };
+        e.SendUIPara = [] (const unsigned char* block)
+        {
+            auto& f = *current();
+            f.uiSends.emplace_back (block, block + f.ui.size());
+            f.ui = f.uiSends.back();
+            return 0;
+        };
+        e.getUserPara = [] (unsigned char* block)
+        {
+            std::memcpy (block, current()->user.data(), current()->user.size());
+            return 0;
+        };
+        e.SendUserPara = [] (const unsigned char* block)
+        {
+            auto& f = *current();
+            f.userSends.emplace_back (block, block + f.user.size());
+            f.user = f.userSends.back();
+            return 0;
+        };
+        e.getUpdateInfo = [] (int32_t* status, char* version, char* spare, char* description)
+        {
+            auto& f = *current();
+            *status = f.status;
+            std::strncpy (version, f.newVersion.c_str(), HidCtrl::updateVersionSize - 1);
+            std::strncpy (spare, "spare", HidCtrl::updateVersionSize - 1);
+            std::strncpy (description, f.description.c_str(), HidCtrl::updateDescriptionSize - 1);
+            return 0;
+        };
+        e.checkSpecUpdate = [] (const char* code)
+        {
+            current()->checks.emplace_back (code);
+            return 0;
+        };
+        return e;
+    }
+
+    HidCtrlLibrary library() const { return HidCtrlLibrary (table()); }
+
+    // The card's device info: model, software and hardware version texts (GBK).
+    void describe (const std::string& model, const std::string& software, const std::string& hardware)
+    {
+        deviceInfo.fill (0);
+        std::memcpy (deviceInfo.data() + HidCtrl::modelOffset, model.data(), model.size());
+        std::memcpy (deviceInfo.data() + HidCtrl::softwareVersionOffset, software.data(), software.size());
+        std::memcpy (deviceInfo.data() + HidCtrl::hardwareVersionOffset, hardware.data(), hardware.size());
+    }
+
+    // Calls the callback the page handed to init, as the library's thread would.
+    void event (int8_t code) const
+    {
+        if (callback != nullptr)
+            callback (code);
+    }
+
+    HidCtrlLibrary::DeviceInfo deviceInfo{};
+    std::vector<uint8_t> ui, user;
+    int32_t status = 0;
+    std::string newVersion, description;
+
+    HidCtrlCallback callback = nullptr;
+    std::vector<std::vector<uint8_t>> uiSends, userSends;
+    std::vector<std::string> checks;
+    int uiReads = 0;
+
+private:
+    static HidCtrlFake*& current()
+    {
+        static HidCtrlFake* fake = nullptr;
+        return fake;
+    }
+};
