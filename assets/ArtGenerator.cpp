@@ -19,7 +19,7 @@ struct StateColours
     Colour top, bottom, border, text;
 };
 
-const StateColours disabledState{Colour (0xff8c8f94), Colour (0xff6c6f74), Colour (0xff5a5d61), Colour (0xffc4c6c9)};
+const StateColours disabledState{Colour (0xff585b60), Colour (0xff45474b), Colour (0xff34363a), Colour (0xffa4a6a9)};
 const StateColours normalState{Colour (0xff2f5d8c), Colour (0xff1c3c60), Colour (0xff12283f), Colour (0xffffffff)};
 const StateColours overState{Colour (0xff4f86bf), Colour (0xff30608f), Colour (0xff1d4166), Colour (0xffffffff)};
 const StateColours pressedState{Colour (0xfff0a032), Colour (0xffc46d12), Colour (0xff7a420a), Colour (0xffffffff)};
@@ -103,30 +103,24 @@ juce::Image buttonFace (int w, int h, const StateColours& c, float corner, const
     return image;
 }
 
-// A sliding switch: off in states 1 to 3, on in state 4.
+// An on/off switch: a pill with a small lamp at its left end, lit in state 4 (on). The
+// pages write their caption across the middle, so nothing else is drawn there.
 juce::Image switchFace (int w, int h, int state)
 {
     auto image = makeImage (w, h, false);
     juce::Graphics g (image);
     const auto& c = *states[state - 1];
-    const bool on = state == 4;
 
     const auto track = juce::Rectangle<float> (1.0f, 1.0f, (float)w - 2.0f, (float)h - 2.0f);
-    g.setGradientFill (juce::ColourGradient::vertical (c.bottom, track.getY(), c.top, track.getBottom()));
+    g.setGradientFill (juce::ColourGradient::vertical (c.top, track.getY(), c.bottom, track.getBottom()));
     g.fillRoundedRectangle (track, track.getHeight() / 2.0f);
     g.setColour (c.border);
     g.drawRoundedRectangle (track, track.getHeight() / 2.0f, 1.0f);
 
-    const float knob = track.getHeight() - 4.0f;
-    const float knobX = on ? track.getRight() - knob - 2.0f : track.getX() + 2.0f;
-    g.setColour (state == 1 ? Colour (0xffb0b2b5) : juce::Colours::white);
-    g.fillEllipse (knobX, track.getY() + 2.0f, knob, knob);
-
-    g.setColour (c.text);
-    g.setFont (juce::Font (12.0f, juce::Font::bold));
-    const auto label = on ? juce::String ("ON") : juce::String ("OFF");
-    const auto textArea = on ? track.withTrimmedRight (knob + 4.0f) : track.withTrimmedLeft (knob + 4.0f);
-    g.drawText (label, textArea, juce::Justification::centred, false);
+    const float lamp = 6.0f;
+    const auto lampColour = state == 4 ? Colour (0xfffff3c0) : state == 1 ? Colour (0xff9a9ca0) : Colour (0xff0b1a2a);
+    g.setColour (lampColour);
+    g.fillEllipse (track.getX() + 4.0f, track.getCentreY() - lamp / 2.0f, lamp, lamp);
     return image;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ProgramFolder.h"
 #include "support/XvfbDisplay.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,6 +19,10 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "cannot start Xvfb\n");
         return 1;
     }
+#else
+    // Layers without a display of their own must not fall back to ":0", which may be a GUI
+    // test's server that vanishes under them.
+    ::setenv ("DISPLAY", ":65000", 1);
 #endif
     int result = 0;
     {
