@@ -13,6 +13,7 @@
 #include "support/TlsOpensslServer.h"
 #include "support/TlsScopedVariable.h"
 #include "support/TlsTestCa.h"
+#include "support/ZlibText.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -31,21 +32,6 @@ const std::string smallList = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ef
 
 // Short read time-out, so a stalled reply ends the test quickly.
 const HttpTimeouts testTimeouts{5000, 1000, 20000};
-
-std::string gzipped (const std::string& text, int windowBits = 16 + MAX_WBITS)
-{
-    z_stream stream{};
-    deflateInit2 (&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    std::string out (deflateBound (&stream, static_cast<uLong> (text.size())) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*> (const_cast<char*> (text.data()));
-    stream.avail_in = static_cast<uInt> (text.size());
-    stream.next_out = reinterpret_cast<Bytef*> (out.data());
-    stream.avail_out = static_cast<uInt> (out.size());
-    deflate (&stream, Z_FINISH);
-    out.resize (stream.total_out);
-    deflateEnd (&stream);
-    return out;
-}
 
 std::string chunked (const std::string& body, size_t piece)
 {
@@ -114,7 +100,7 @@ struct CraftedCase
 
 std::vector<CraftedCase> craftedCases()
 {
-    const std::string gzip = gzipped (smallList);
+    const std::string gzip = zlibCompressed (smallList);
     const std::string chunkedList = chunked (smallList, 20);
     return {
         {"plain body", {Step::send (header ("200 OK", "Content-Type: text/xml\r\n") + smallList)}, true},
@@ -128,7 +114,7 @@ std::vector<CraftedCase> craftedCases()
           Step::send (chunked (gzip, 16))},
          true},
         {"deflate",
-         {Step::send (header ("200 OK", "Content-Encoding: deflate\r\n") + gzipped (smallList, MAX_WBITS))},
+         {Step::send (header ("200 OK", "Content-Encoding: deflate\r\n") + zlibCompressed (smallList, MAX_WBITS))},
          true},
         {"error status with an XML body",
          {Step::send (header ("500 Internal Server Error", "") +

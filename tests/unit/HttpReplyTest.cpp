@@ -1,28 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presets/HttpReply.h"
 #include "presets/HttpContentCoding.h"
+#include "support/ZlibText.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 namespace
 {
-// Compresses with zlib: window 16 + 15 gives gzip, 15 a zlib stream, -15 bare deflate.
-std::string compressed (const std::string& text, int windowBits)
-{
-    z_stream stream{};
-    deflateInit2 (&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    std::string out (deflateBound (&stream, static_cast<uLong> (text.size())) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*> (const_cast<char*> (text.data()));
-    stream.avail_in = static_cast<uInt> (text.size());
-    stream.next_out = reinterpret_cast<Bytef*> (out.data());
-    stream.avail_out = static_cast<uInt> (out.size());
-    deflate (&stream, Z_FINISH);
-    out.resize (stream.total_out);
-    deflateEnd (&stream);
-    return out;
-}
-
 struct SplitCase
 {
     const char* what;
@@ -79,7 +64,7 @@ TEST (HttpReply, ContentEncodingIsFoundInAnyCaseAndTrimmed)
 TEST (HttpReply, UndoesGzipAndDeflateAfterTheChunkedCoding)
 {
     const std::string document = "<effect_verinpro_list><category description=\"a\"/></effect_verinpro_list>";
-    const std::string gzip = compressed (document, 16 + MAX_WBITS);
+    const std::string gzip = zlibCompressed (document, 16 + MAX_WBITS);
 
     std::string chunked;
     for (size_t at = 0; at < gzip.size(); at += 7)
@@ -93,16 +78,17 @@ TEST (HttpReply, UndoesGzipAndDeflateAfterTheChunkedCoding)
                document);
 
     for (int window : {MAX_WBITS, -MAX_WBITS})
-        EXPECT_EQ (HttpReply ("HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n\r\n" + compressed (document, window))
-                       .payload(),
-                   document)
+        EXPECT_EQ (
+            HttpReply ("HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n\r\n" + zlibCompressed (document, window))
+                .payload(),
+            document)
             << "deflate window " << window;
 }
 
 TEST (HttpContentCoding, RefusesDamagedTruncatedAndOversizedStreams)
 {
     const std::string document (1000, 'x');
-    const std::string gzip = compressed (document, 16 + MAX_WBITS);
+    const std::string gzip = zlibCompressed (document, 16 + MAX_WBITS);
     EXPECT_EQ (HttpContentCoding::decode ("gzip", gzip), document);
     EXPECT_EQ (HttpContentCoding::decode ("x-gzip", gzip), document);
 
@@ -111,7 +97,7 @@ TEST (HttpContentCoding, RefusesDamagedTruncatedAndOversizedStreams)
     EXPECT_FALSE (HttpContentCoding::decode ("deflate", "<not compressed/>"));
     EXPECT_FALSE (HttpContentCoding::decode ("gzip", ""));
 
-    const std::string bomb = compressed (std::string (HttpContentCoding::maxDecodedSize + 1, '\0'), 16 + MAX_WBITS);
+    const std::string bomb = zlibCompressed (std::string (HttpContentCoding::maxDecodedSize + 1, '\0'), 16 + MAX_WBITS);
     EXPECT_LT (bomb.size(), 100u * 1024u);
     EXPECT_FALSE (HttpContentCoding::decode ("gzip", bomb));
 }
