@@ -37,13 +37,19 @@ inline bool peerIsSameUser (int fd)
     return credentials.uid == ::getuid();
 }
 
+// A new stream socket and the address of path; -1 when the path does not fit an address.
+inline int openFor (const std::string& path, sockaddr_un& address)
+{
+    if (!makeAddress (path, address))
+        return -1;
+    return ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+}
+
 // A listening socket at path (a stale socket file there is replaced), private to the user.
 inline int listenAt (const std::string& path)
 {
     sockaddr_un address;
-    if (!makeAddress (path, address))
-        return -1;
-    const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = openFor (path, address);
     if (fd < 0)
         return -1;
     ::unlink (path.c_str());
@@ -77,9 +83,7 @@ inline int acceptPeer (int listenFd)
 inline int connectTo (const std::string& path)
 {
     sockaddr_un address;
-    if (!makeAddress (path, address))
-        return -1;
-    const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = openFor (path, address);
     if (fd < 0)
         return -1;
     if (::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0 || !peerIsSameUser (fd))

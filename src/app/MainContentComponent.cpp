@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainContentComponent.h"
+#include "platform/Utf8.h"
 
 #include "device/DriverStatus.h"
 #include "panels/driver/RatePanel.h"
@@ -13,11 +14,6 @@
 namespace
 {
 MainContentComponent* current = nullptr;
-
-juce::String utf8 (const char* text)
-{
-    return juce::String::fromUTF8 (text);
-}
 
 const juce::Rectangle<int> pageBounds (47, 137, 833, 341);
 constexpr int buttonGap = 32;

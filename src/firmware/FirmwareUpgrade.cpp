@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "firmware/FirmwareUpgrade.h"
+#include "platform/Utf8.h"
 
 #include "device/MyMsg.h"
 #include "panels/hardware/DrawnAlertScope.h"
@@ -12,11 +13,6 @@
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String::fromUTF8 (text);
-}
-
 constexpr int statusDone = 999;
 constexpr int statusFailed = 2000;
 constexpr size_t codeUtf8Limit = 79;

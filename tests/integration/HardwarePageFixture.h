@@ -8,6 +8,7 @@
 #include "panels/hardware/HardwarePanel.h"
 #include "panels/hardware/TamselHardware.h"
 #include "panels/hardware/VerinHardware.h"
+#include "platform/Utf8.h"
 #include "support/MessagePump.h"
 #include "support/RecordingDialogs.h"
 #include "support/SimulatorFixture.h"
@@ -29,8 +30,6 @@ protected:
         MessagePump::flush (5);
         SimulatorFixture::TearDown();
     }
-
-    static juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
 
     juce::String messageLine() const
     {

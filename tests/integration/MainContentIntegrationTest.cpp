@@ -3,6 +3,7 @@
 #include "app/MainContentComponent.h"
 #include "integration/DriverProcess.h"
 #include "platform/DebugLog.h"
+#include "platform/Utf8.h"
 #include "support/MessagePump.h"
 #include "support/SimulatorFixture.h"
 
@@ -10,11 +11,6 @@
 
 namespace
 {
-juce::String utf8 (const char* t)
-{
-    return juce::String::fromUTF8 (t);
-}
-
 class MainContentWithSimulator : public SimulatorFixture
 {
 protected:

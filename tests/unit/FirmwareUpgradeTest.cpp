@@ -2,6 +2,7 @@
 #include "firmware/FirmwareUpgrade.h"
 #include "device/MyMsg.h"
 #include "platform/AnsiText.h"
+#include "platform/Utf8.h"
 #include "support/MessagePump.h"
 #include "support/RecordingDialogs.h"
 #include "unit/HidCtrlFake.h"
@@ -12,11 +13,6 @@
 
 namespace
 {
-juce::String utf8 (const char* t)
-{
-    return juce::String::fromUTF8 (t);
-}
-
 constexpr size_t trigger = 62;
 
 // A page in miniature: its UI block, the sends it made and its open replacement window.

@@ -2,6 +2,7 @@
 #include "app/MainContentComponent.h"
 #include "panels/driver/SoftPanel.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Utf8.h"
 #include "support/MessagePump.h"
 #include "unit/DriverChannelFake.h"
 
@@ -9,11 +10,6 @@
 
 namespace
 {
-juce::String utf8 (const char* t)
-{
-    return juce::String::fromUTF8 (t);
-}
-
 template <typename T = juce::Component> T& child (juce::Component& parent, const juce::String& id)
 {
     auto* found = dynamic_cast<T*> (parent.findChildWithID (id));

@@ -2,6 +2,7 @@
 #include "device/MyMsg.h"
 #include "panels/hardware/TamselHardware.h"
 #include "panels/hardware/VerinHardware.h"
+#include "platform/Utf8.h"
 #include "skin/mynewsliderverin.h"
 #include "support/MessagePump.h"
 #include "support/RecordingDialogs.h"
@@ -11,11 +12,6 @@
 
 namespace
 {
-juce::String utf8 (const char* t)
-{
-    return juce::String::fromUTF8 (t);
-}
-
 struct TamselPageFixture : ::testing::Test
 {
     HidCtrlFake fake;

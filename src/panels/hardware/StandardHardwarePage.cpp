@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/hardware/StandardHardwarePage.h"
+#include "platform/Utf8.h"
 
 #include "app/MainContentComponent.h"
 #include "device/HidCallbackRegistry.h"
@@ -12,11 +13,6 @@
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String::fromUTF8 (text);
-}
-
 constexpr uint8_t normalTabValue = 0;
 constexpr int firstCoefficientId = 1;
 constexpr int lastCoefficientId = 25;

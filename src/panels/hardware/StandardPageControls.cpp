@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/hardware/StandardPageControls.h"
+#include "platform/Utf8.h"
 
 #include <cstdio>
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String::fromUTF8 (text);
-}
-
 constexpr int coefficientItems = 25;
 
 void styleToggle (juce::ToggleButton& toggle, const char* text, const char* id, juce::LookAndFeel& look,
