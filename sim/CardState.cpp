@@ -3,6 +3,7 @@
 
 #include "SimWire.h"
 #include "device/HidCtrlLib.h"
+#include "device/MessageCodes.h"
 #include "platform/AnsiText.h"
 
 #include <algorithm>
@@ -379,7 +380,8 @@ std::vector<int8_t> CardState::endJob (bool failed)
     if (upgrade && failed)
     {
         updateFound = false;
-        setTrigger (0);
+        if (setTrigger (0))
+            events.push_back (HidEvent::uiReady);
     }
     if (upgrade && !failed)
     {
@@ -392,9 +394,14 @@ std::vector<int8_t> CardState::endJob (bool failed)
 std::vector<int8_t> CardState::finishUpgrade()
 {
     updateFound = false;
-    setTrigger (0);
+    const bool triggerReset = setTrigger (0);
     if (!replugAfterUpgrade || offerVersion.empty())
+    {
+        // The card tells of the change of its block, as it does of every other.
+        if (triggerReset)
+            return {HidEvent::uiReady};
         return {};
+    }
     // The card restarts with its new firmware: it leaves and comes back.
     software = offerVersion;
     auto events = unplug();
@@ -403,9 +410,11 @@ std::vector<int8_t> CardState::finishUpgrade()
     return events;
 }
 
-void CardState::setTrigger (uint8_t value)
+bool CardState::setTrigger (uint8_t value)
 {
     const int trigger = familyInfo->triggerByte;
-    if (trigger >= 0 && static_cast<size_t> (trigger) < ui.size())
-        ui[static_cast<size_t> (trigger)] = value;
+    if (trigger < 0 || static_cast<size_t> (trigger) >= ui.size() || ui[static_cast<size_t> (trigger)] == value)
+        return false;
+    ui[static_cast<size_t> (trigger)] = value;
+    return true;
 }
