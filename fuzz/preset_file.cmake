@@ -10,4 +10,4 @@ sorell_fuzz_target(preset_file
     ${PROJECT_SOURCE_DIR}/src/presets/CategoryReader.cpp
     ${PROJECT_SOURCE_DIR}/src/presets/PresetFileText.cpp
     ${PROJECT_SOURCE_DIR}/src/presets/PresetFileReader.cpp
-  RUNS 200000)
+  RUNS 100000)

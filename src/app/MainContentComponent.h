@@ -22,7 +22,8 @@ class MainContentComponent : public juce::Component,
                              public juce::Button::Listener,
                              public juce::Thread,
                              public juce::MessageListener,
-                             public juce::KeyListener
+                             public juce::KeyListener,
+                             private juce::Thread::Listener
 {
 public:
     // Uses the system's driver devices.
@@ -48,8 +49,8 @@ public:
     static juce::String versionText (int version);
     static juce::String asioStateText (int state);
 
-    // Steps of the worker's wait between two rounds, each 1 ms long.
-    static constexpr int waitSteps = 100;
+    // The worker's wait between two rounds: one wait, which the exit request ends at once.
+    static constexpr int roundMs = 100;
 
 private:
     void buildLabels();
@@ -64,6 +65,7 @@ private:
     void driverOpened (int value);
     void cardReported (int present, const juce::String& description);
     void watchDriver();
+    void exitSignalSent() override;
 
     // The channel goes first, so it outlives every page that holds it.
     DriverChannel driverChannel;

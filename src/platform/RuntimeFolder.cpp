@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/RuntimeFolder.h"
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,4 +31,25 @@ bool RuntimeFolder::ensureExists()
     if (::stat (path.c_str(), &info) != 0 || info.st_uid != ::getuid())
         return false;
     return ::chmod (path.c_str(), 0700) == 0;
+}
+
+bool RuntimeFolder::isPrivate (const juce::File& folder, juce::String& why)
+{
+    struct stat info
+    {
+    };
+    const auto path = folder.getFullPathName().toStdString();
+    if (::stat (path.c_str(), &info) != 0 || !S_ISDIR (info.st_mode))
+        why = "is not a folder";
+    else if (info.st_uid != ::getuid())
+        why = "belongs to user " + juce::String (static_cast<int> (info.st_uid));
+    else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    {
+        char mode[8];
+        std::snprintf (mode, sizeof mode, "%03o", static_cast<unsigned> (info.st_mode & 0777));
+        why = "may be written by others (mode " + juce::String (mode) + ")";
+    }
+    else
+        return true;
+    return false;
 }
