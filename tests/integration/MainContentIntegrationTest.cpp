@@ -131,7 +131,7 @@ TEST_F (MainContentWithSimulator, FirstPostsOfBothThreadsShareNothingUnguarded)
     build();
     MyMsg::post (*main, 6, "default", 0);
     ASSERT_TRUE (waitForRunCountAbove (0));
-    EXPECT_EQ (text ("messageLine"), connected);
+    EXPECT_EQ (text ("messageLine"), utf8 ("没找到HID设备")) << "no card: the driver view is off";
 }
 
 // A driver that accepts but does not answer in time is a loss; the panel leaves it alone

@@ -336,10 +336,11 @@ TEST (DriverChannelSocket, SignalsDuringARequestAreNoLoss)
             for (int waited = 0; outcome < 0 && waited < 10000; waited += 5)
                 std::this_thread::sleep_for (std::chrono::milliseconds (5));
         }
-        if (outcome < 0)
+        const int ended = outcome;
+        if (ended < 0)
             unblock();
         requester.join();
-        return outcome < 0 ? std::nullopt : std::optional<bool> (outcome == 1);
+        return ended < 0 ? std::nullopt : std::optional<bool> (ended == 1);
     };
 
     SocketPair answering;
