@@ -171,7 +171,7 @@ void BM_WriteFullSaveFile (benchmark::State& state)
     if (store.savedCount() != 1024)
         state.SkipWithError ("the save file did not load whole");
     for (auto _ : state)
-        if (!store.writeSaveFile())
+        if (!store.writeSaveFile (card))
             state.SkipWithError ("the save file was not written");
 }
 } // namespace

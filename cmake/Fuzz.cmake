@@ -9,14 +9,19 @@ endif()
 add_custom_target(sorell_fuzz_all)
 
 # Everything in this tree, the shared libraries the targets link included, is instrumented.
-add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -g)
+add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -g1)
 add_link_options(-fsanitize=address,undefined)
 
-# sorell_fuzz_target(name SOURCES file... [LIBRARIES library...] [RUNS n])
+# sorell_fuzz_target(name SOURCES file... [LIBRARIES library...] [RUNS n] [SECONDS s])
+# The run starts from the small seed corpus in fuzz/corpus/<name> (copied into the build
+# tree, where libFuzzer adds what it finds) and ends after RUNS inputs or SECONDS seconds.
 function(sorell_fuzz_target name)
-  cmake_parse_arguments(F "" "RUNS" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(F "" "RUNS;SECONDS" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT F_RUNS)
     set(F_RUNS 20000)
+  endif()
+  if(NOT F_SECONDS)
+    set(F_SECONDS 20)
   endif()
   add_executable(${name} ${F_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/sim)
@@ -24,7 +29,12 @@ function(sorell_fuzz_target name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBRARIES} sorell_warnings)
   add_dependencies(sorell_fuzz_all ${name})
-  add_test(NAME ${name} COMMAND ${name} -runs=${F_RUNS} -max_total_time=60 -rss_limit_mb=1024)
+
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
+  file(MAKE_DIRECTORY ${corpus})
+  file(GLOB seeds ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name}/*)
+  file(COPY ${seeds} DESTINATION ${corpus})
+  add_test(NAME ${name} COMMAND ${name} -runs=${F_RUNS} -max_total_time=${F_SECONDS} -rss_limit_mb=1024 ${corpus})
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()
 

@@ -40,5 +40,6 @@ endfunction()
 
 sorell_test_layer(unit)
 sorell_test_layer(integration)
-# The real program takes a machine-wide single-instance lock, so GUI tests run one at a time.
-sorell_test_layer(gui RESOURCE_LOCK sorell_panel_instance)
+# Each GUI test has its own X server and runtime folder (and so its own single-instance
+# lock): they run side by side.
+sorell_test_layer(gui)

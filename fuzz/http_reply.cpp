@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (reply.header().size() + reply.body().size() > raw.size())
         __builtin_trap();
     reply.contentEncoding();
+    reply.isFramedWhole();
     if (const auto payload = reply.payload(); payload && payload->size() > HttpContentCoding::maxDecodedSize)
         __builtin_trap();
 

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config ccache juce-modules-source libssl-dev libgtest-dev libgmock-dev
           libbenchmark-dev libmpg123-dev libfreetype-dev libx11-dev libxrandr-dev libxinerama-dev
           libxcursor-dev libxext-dev libxcomposite-dev libasound2-dev libpng-dev libjpeg-dev zlib1g-dev
-          fonts-arphic-gbsn00lp xvfb)
+          fonts-arphic-gbsn00lp xvfb lld)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(xdotool imagemagick clang libclang-rt-14-dev openssl nginx-light curl libxml2-utils)
 fi

@@ -1,27 +1,50 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with warnings as errors and runs every test (unit, integration, gui,
-# fuzz); exits non-zero on any failure.
+# fuzz), then the unit and integration tests again under the address and undefined-
+# behaviour sanitizers and the threaded ones under the thread sanitizer; exits non-zero on
+# any failure. Benchmarks are not built here (scripts/bench.sh builds and runs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
+started=$SECONDS
+step() { echo "== $1 ($((SECONDS - started)) s)"; }
 
 scripts/install-deps.sh --tests
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORELL_WERROR=ON
+# Line tables are enough for the sanitizers' and the tests' backtraces, and keep objects
+# small and links fast.
+common=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORELL_WERROR=ON -DSORELL_LIGHT_DEBUG_INFO=ON)
+
+step "build"
+cmake -S . -B build "${common[@]}"
 cmake --build build -j"$jobs"
 mkdir -p build/test-artifacts
+step "tests"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
+
+# Memory errors and undefined behaviour in the panel, the simulator and the device
+# libraries, in a tree of their own.
+step "address and undefined-behaviour sanitizers"
+cmake -S . -B build/asan "${common[@]}" -DSORELL_SANITIZE_ADDRESS=ON -DSORELL_BENCH=OFF
+cmake --build build/asan -j"$jobs" --target sorell-unit-tests sorell-integration-tests
+mkdir -p build/asan/test-artifacts
+ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+  ctest --test-dir build/asan --output-on-failure -j"$jobs" --timeout 300 -L 'unit|integration'
 
 # The worker thread and the pages share the driver channel, and the device libraries call
 # back on threads of their own while the pages that receive their events come and go: the
 # integration tests of both run again under the thread sanitizer, in a tree of their own.
-cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORELL_SANITIZE_THREAD=ON -DSORELL_WERROR=ON -DSORELL_BENCH=OFF
+step "thread sanitizer"
+cmake -S . -B build/tsan "${common[@]}" -DSORELL_SANITIZE_THREAD=ON -DSORELL_BENCH=OFF
 cmake --build build/tsan -j"$jobs" --target sorell-integration-tests
+mkdir -p build/tsan/test-artifacts
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan --output-on-failure -j"$jobs" --timeout 300 \
   -L integration -R '^(DriverChannelWithSimulator|MainContentWithSimulator|HardwareCallbackStorm)\.'
 
-# The fuzz targets build in a tree of their own with clang.
+# The fuzz targets build in a tree of their own with clang; each starts from its seeds.
+step "fuzz"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORELL_FUZZ=ON -DSORELL_WERROR=ON
 cmake --build build/fuzz -j"$jobs" --target sorell_fuzz_all
 ctest --test-dir build/fuzz --output-on-failure -j"$jobs" -L fuzz
+step "done"

@@ -161,6 +161,9 @@ void CardSimDaemon::acceptLoop (int listenFd, void (CardSimDaemon::*serve) (int)
             [this, c, serve]
             {
                 (this->*serve) (c->fd);
+                // The peer learns at once that it was dropped; the socket is closed when
+                // the connection is reaped.
+                ::shutdown (c->fd, SHUT_RDWR);
                 c->finished = true;
             });
         connections.push_back (std::move (connection));

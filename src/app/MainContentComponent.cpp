@@ -62,6 +62,10 @@ MainContentComponent::MainContentComponent (std::unique_ptr<DriverDevices> drive
 
     setSize (PageGeometry::windowWidth, PageGeometry::windowHeight);
     addKeyListener (this);
+    // Every post makes a weak reference to this listener, and the first one creates the
+    // shared part of all of them: made here, before the worker can post too.
+    const juce::WeakReference<juce::MessageListener> firstReference (this);
+    addListener (this);
     startThread();
 }
 
@@ -73,6 +77,7 @@ MainContentComponent::~MainContentComponent()
 
     // The worker is joined before the channel closes, so it never uses a closed device.
     stopThread (-1);
+    removeListener (this);
     driverChannel.close();
 
     hardwarePage.reset();
@@ -404,16 +409,19 @@ void MainContentComponent::paint (juce::Graphics& g)
 
 void MainContentComponent::run()
 {
+    // One wait per round: a hundred short sleeps cost an idle panel more than all else.
     while (!threadShouldExit())
     {
-        for (int step = 0; step < waitSteps; ++step)
-        {
-            if (threadShouldExit())
-                return;
-            wait (1);
-        }
+        wait (roundMs);
+        if (threadShouldExit())
+            return;
         watchDriver();
     }
+}
+
+void MainContentComponent::exitSignalSent()
+{
+    notify(); // ends the worker's wait at once, however the exit was asked for
 }
 
 void MainContentComponent::watchDriver()

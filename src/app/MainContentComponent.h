@@ -25,7 +25,8 @@ class MainContentComponent : public juce::Component,
                              public juce::Thread,
                              public juce::MessageListener,
                              public juce::KeyListener,
-                             public PanelHost
+                             public PanelHost,
+                             private juce::Thread::Listener
 {
 public:
     // Uses the system's driver devices.
@@ -55,8 +56,8 @@ public:
     static juce::String versionText (int version);
     static juce::String asioStateText (int state);
 
-    // Steps of the worker's wait between two rounds, each 1 ms long.
-    static constexpr int waitSteps = 100;
+    // The worker's wait between two rounds: one wait, which the exit request ends at once.
+    static constexpr int roundMs = 100;
 
 private:
     void buildLabels();
@@ -71,6 +72,7 @@ private:
     void driverOpened (int value);
     void cardReported (int present, const juce::String& description);
     void watchDriver();
+    void exitSignalSent() override;
 
     // The channel goes first, so it outlives every page that holds it.
     DriverChannel driverChannel;

@@ -26,11 +26,21 @@ const juce::String TessaroApplication::getApplicationVersion()
 
 bool TessaroApplication::moreThanOneInstanceAllowed()
 {
-    return false;
+    // The framework's lock is one file in /var/tmp for the whole machine, which another
+    // user can own; the panel keeps one instance per user itself (initialise).
+    return true;
 }
 
 void TessaroApplication::initialise (const juce::String&)
 {
+    // A second start by the same user ends at once; the running panel takes no notice.
+    instanceLock = std::make_unique<InstanceLock>();
+    if (instanceLock->state() == InstanceLock::State::taken)
+    {
+        quit();
+        return;
+    }
+
     // Without a display there is nowhere to show the panel; say so instead of crashing.
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
     {

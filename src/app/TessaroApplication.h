@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/InstanceLock.h"
 #include "skin/dialog_lookfeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,6 +30,7 @@ public:
     mytrayicon* getTrayIcon() const { return trayIcon; }
 
 private:
+    std::unique_ptr<InstanceLock> instanceLock; // held from initialise() to the end
     dialog_lookfeel defaultLook;
     std::unique_ptr<MainWindow> mainWindow;
     mytrayicon* trayIcon = nullptr; // owned by the main window

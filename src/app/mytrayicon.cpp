@@ -4,9 +4,31 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 
+namespace
+{
+juce::Image builtInIcon()
+{
+    juce::Image image (juce::Image::ARGB, 32, 32, true);
+    juce::Graphics g (image);
+    g.setColour (juce::Colour (0xff2f6fa8));
+    g.fillEllipse (1.0f, 1.0f, 30.0f, 30.0f);
+    g.setColour (juce::Colours::white);
+    g.fillRoundedRectangle (12.5f, 6.0f, 7.0f, 12.0f, 3.5f);
+    g.fillRect (15.0f, 20.0f, 2.0f, 4.0f);
+    g.fillRect (11.0f, 24.0f, 10.0f, 2.0f);
+    return image;
+}
+} // namespace
+
+juce::Image mytrayicon::iconImage()
+{
+    const auto fromFile = juce::ImageFileFormat::loadFrom (ProgramFolder::child ("icon.png"));
+    return fromFile.isValid() ? fromFile : builtInIcon();
+}
+
 mytrayicon::mytrayicon (juce::DocumentWindow& window) : mainWindow (window)
 {
-    setIconImage (juce::ImageFileFormat::loadFrom (ProgramFolder::child ("icon.png")), {});
+    setIconImage (iconImage(), {});
     setIconTooltip (juce::String::fromUTF8 ("Sorell控制面板"));
 }
 

@@ -29,6 +29,11 @@ public:
 
     static juce::PopupMenu createMenu();
 
+    // "icon.png" of the program folder, or a badge drawn here when that file is missing or
+    // unreadable: without an image the icon (and with it the menu and the way to quit)
+    // would not appear at all.
+    static juce::Image iconImage();
+
 private:
     void timerCallback() override;
 

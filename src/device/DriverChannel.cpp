@@ -10,7 +10,10 @@ const char* const driverService = "sraudiosrv";
 const char* const controlName = "xmosctl";
 } // namespace
 
-DriverChannel::DriverChannel (std::unique_ptr<DriverDevices> d) : devices (std::move (d)) {}
+DriverChannel::DriverChannel (std::unique_ptr<DriverDevices> d, Clock c)
+    : devices (std::move (d)), clock (std::move (c))
+{
+}
 
 DriverChannel::~DriverChannel()
 {
@@ -19,27 +22,43 @@ DriverChannel::~DriverChannel()
 
 bool DriverChannel::open()
 {
-    const std::lock_guard<std::mutex> guard (lock);
-    connection.reset();
+    const std::lock_guard<std::mutex> serial (opening);
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        connection.reset();
+        if (lastTimeOut && clock() - *lastTimeOut < reopenBackOff)
+            return false;
+        lastTimeOut.reset();
+    }
 
+    auto opened = connectControl();
+    if (opened == nullptr)
+        return false;
+    const std::lock_guard<std::mutex> guard (lock);
+    connection = std::move (opened);
+    return true;
+}
+
+std::unique_ptr<DriverConnection> DriverChannel::connectControl()
+{
     const auto interfacePath = findDriverInterface();
     if (!interfacePath)
-        return false;
+        return nullptr;
 
     const auto controlPath = controlPathFor (*interfacePath);
     if (controlPath.isEmpty())
-        return false;
+        return nullptr;
 
     int errorCode = 0;
-    connection = devices->openControl (controlPath, errorCode);
-    if (connection == nullptr)
+    auto opened = devices->openControl (controlPath, errorCode);
+    if (opened == nullptr)
     {
         DebugLog::write ("Can't open asio device " +
                          juce::String::toHexString (errorCode).paddedLeft ('0', 8).toUpperCase());
-        return false;
+        return nullptr;
     }
     DebugLog::write ("Open Device success");
-    return true;
+    return opened;
 }
 
 std::optional<juce::String> DriverChannel::findDriverInterface()
@@ -101,7 +120,14 @@ int DriverChannel::request (uint32_t code, const uint8_t* input, uint8_t* output
     const std::lock_guard<std::mutex> guard (lock);
     if (connection == nullptr)
         return closedResult;
-    return connection->transact (code, input, output, size) ? 0 : failedResult;
+    if (connection->transact (code, input, output, size))
+        return 0;
+    if (connection->timedOut() && !lastTimeOut)
+    {
+        lastTimeOut = clock();
+        DebugLog::write ("driver did not answer in time; not reopened for a second");
+    }
+    return failedResult;
 }
 
 DriverChannel::ParamBlock DriverChannel::makeParam (uint32_t operation, uint32_t item,

@@ -13,4 +13,7 @@ public:
     // One synchronous request: sends `size` bytes under the control code and fills `output`
     // with the reply. False when the device did not answer with success.
     virtual bool transact (uint32_t code, const uint8_t* input, uint8_t* output, size_t size) = 0;
+
+    // A request ran out of time on this connection: the driver accepts but does not answer.
+    virtual bool timedOut() const { return false; }
 };

@@ -12,4 +12,9 @@ public:
 
     // Creates the folder with mode 0700; false when it cannot be made private.
     static bool ensureExists();
+
+    // The folder is one the panel may trust: a folder of the user's own that no one else
+    // may write into (so no one else can put a device or a socket there). `why` tells what
+    // is wrong otherwise.
+    static bool isPrivate (const juce::File& folder, juce::String& why);
 };

@@ -44,11 +44,16 @@ bool SocketDriverConnection::transact (uint32_t code, const uint8_t* input, uint
         if (reader.failed())
             return false;
 
-        const auto now = juce::Time::getMillisecondCounter();
-        if (now >= deadline || !waitReadable (static_cast<int> (deadline - now)))
+        if (!waitReadable (deadline))
+        {
+            late = true;
             return false;
+        }
         uint8_t buffer[4096];
-        const auto got = ::recv (fd, buffer, sizeof (buffer), 0);
+        // Never blocks: the wait said there is something to read.
+        const auto got = ::recv (fd, buffer, sizeof (buffer), MSG_DONTWAIT);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue; // a signal or a wake-up without data is no loss
         if (got <= 0)
             return false;
         reader.feed (buffer, static_cast<size_t> (got));
@@ -63,6 +68,8 @@ bool SocketDriverConnection::sendAll (const uint8_t* data, size_t count)
         const auto sent = ::send (fd, data, count, MSG_NOSIGNAL);
         if (sent < 0 && errno == EINTR)
             continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            late = true; // the driver has stopped reading: the send time-out passed
         if (sent <= 0)
             return false;
         data += sent;
@@ -71,12 +78,16 @@ bool SocketDriverConnection::sendAll (const uint8_t* data, size_t count)
     return true;
 }
 
-bool SocketDriverConnection::waitReadable (int remainingMs)
+bool SocketDriverConnection::waitReadable (juce::uint32 deadline)
 {
     pollfd entry{fd, POLLIN, 0};
     for (;;)
     {
-        const int ready = ::poll (&entry, 1, remainingMs);
+        // Counted from the deadline each time, so signals cannot stretch the wait.
+        const auto now = juce::Time::getMillisecondCounter();
+        if (now >= deadline)
+            return false;
+        const int ready = ::poll (&entry, 1, static_cast<int> (deadline - now));
         if (ready < 0 && errno == EINTR)
             continue;
         return ready > 0;

@@ -3,6 +3,8 @@
 
 #include "device/DriverConnection.h"
 
+#include <juce_core/juce_core.h>
+
 // The driver's control device as a connected Unix stream socket: each request is one frame
 // out and one reply frame back (see DriverFrame).
 class SocketDriverConnection : public DriverConnection
@@ -13,12 +15,15 @@ public:
     ~SocketDriverConnection() override;
 
     bool transact (uint32_t code, const uint8_t* input, uint8_t* output, size_t size) override;
+    bool timedOut() const override { return late; }
 
 private:
     bool sendAll (const uint8_t* data, size_t count);
-    bool waitReadable (int remainingMs);
+    // Waits for something to read until the deadline (a millisecond counter value).
+    bool waitReadable (juce::uint32 deadline);
 
     const int fd;
     const int timeoutMs;
     bool broken = false; // a stream out of step cannot be used again
+    bool late = false;   // a request ran out of time: the driver hangs
 };

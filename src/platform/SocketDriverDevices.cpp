@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SocketDriverDevices.h"
 
+#include "platform/DebugLog.h"
 #include "platform/RuntimeFolder.h"
 #include "platform/SocketDriverConnection.h"
 
@@ -9,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -48,18 +50,44 @@ std::optional<juce::String> readSmallFile (const juce::File& file, size_t limit)
 // The service name property holds at most 256 bytes.
 constexpr size_t serviceLimit = 256;
 constexpr size_t interfaceLimit = 8192;
+
+void setTimeouts (int fd, int milliseconds)
+{
+    timeval limit{};
+    limit.tv_sec = milliseconds / 1000;
+    limit.tv_usec = (milliseconds % 1000) * 1000;
+    ::setsockopt (fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof (limit));
+    ::setsockopt (fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof (limit));
+}
+
+bool peerIsSameUser (int fd)
+{
+    ucred credentials{};
+    socklen_t length = sizeof (credentials);
+    return ::getsockopt (fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 && credentials.uid == ::getuid();
+}
 } // namespace
 
 SocketDriverDevices::SocketDriverDevices (const juce::File& folder) : fixedFolder (folder) {}
 
-juce::File SocketDriverDevices::devicesFolder() const
+juce::File SocketDriverDevices::runtimeFolder() const
 {
-    return fixedFolder != juce::File() ? fixedFolder : RuntimeFolder::get().getChildFile ("devices");
+    return fixedFolder != juce::File() ? fixedFolder : RuntimeFolder::get();
 }
 
 bool SocketDriverDevices::listDevices (juce::StringArray& ids)
 {
     ids.clear();
+    const auto runtime = runtimeFolder();
+    if (!runtime.exists())
+        return true; // nothing published: no devices present
+    juce::String why;
+    if (!RuntimeFolder::isPrivate (runtime, why))
+    {
+        // Someone else could publish a device there, and have the panel talk to it.
+        DebugLog::write ("runtime folder " + runtime.getFullPathName() + " refused: it " + why);
+        return false;
+    }
     const auto folder = devicesFolder();
     const auto path = folder.getFullPathName().toStdString();
     DIR* dir = ::opendir (path.c_str());
@@ -104,9 +132,19 @@ std::unique_ptr<DriverConnection> SocketDriverDevices::openControl (const juce::
         errorCode = errno;
         return nullptr;
     }
+    // The send time-out also bounds connect(): a driver whose queue of waiting connections
+    // is full must not hold the caller.
+    setTimeouts (fd, requestTimeoutMs);
     if (::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0)
     {
         errorCode = errno;
+        ::close (fd);
+        return nullptr;
+    }
+    if (!peerIsSameUser (fd))
+    {
+        DebugLog::write ("driver socket " + path + " refused: it belongs to another user");
+        errorCode = EPERM;
         ::close (fd);
         return nullptr;
     }

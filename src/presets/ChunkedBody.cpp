@@ -64,3 +64,26 @@ std::string ChunkedBody::decode (std::string_view body)
     }
     return decoded;
 }
+
+bool ChunkedBody::isComplete (std::string_view body)
+{
+    size_t position = 0;
+    for (;;)
+    {
+        const size_t lineEnd = body.find (crlf, position);
+        if (lineEnd == std::string_view::npos)
+            return false;
+        const auto size = chunkSize (body.substr (position, lineEnd - position));
+        if (!size)
+            return false;
+        if (*size == 0)
+            return true;
+        const size_t dataStart = lineEnd + crlf.size();
+        if (*size > body.size() - dataStart || body.size() - dataStart - *size < crlf.size())
+            return false;
+        position = dataStart + *size;
+        if (body.substr (position, crlf.size()) != crlf)
+            return false;
+        position += crlf.size();
+    }
+}

@@ -13,4 +13,8 @@ class ChunkedBody
 {
 public:
     static std::string decode (std::string_view body);
+
+    // True when the body holds whole chunks up to the last (zero-size) chunk: the server
+    // sent everything it meant to, whatever way the connection then ended.
+    static bool isComplete (std::string_view body);
 };

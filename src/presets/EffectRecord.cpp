@@ -58,6 +58,16 @@ bool EffectRecord::isMicrophoneOnly() const
     return allZero (reverbBlock()) && allZero (echoBlock());
 }
 
+std::optional<std::size_t> EffectRecord::firstValueOutOfRange() const
+{
+    const auto& parameters = EffectParameters::all();
+    const std::size_t written = isMicrophoneOnly() ? EffectParameters::microphoneCount : parameters.size();
+    for (std::size_t i = 0; i < written; ++i)
+        if (!parameters[i].accepts (value (parameters[i])))
+            return i;
+    return std::nullopt;
+}
+
 int EffectRecord::value (const EffectParameter& parameter) const
 {
     const std::size_t at = parameter.offset;

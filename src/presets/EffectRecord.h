@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 // The VerinPro card's whole microphone, reverb and echo setting: 98 bytes in three blocks
 // that the card takes separately. Multi-byte fields are little-endian and are always read
@@ -39,6 +40,11 @@ public:
 
     // A microphone-only preset: its reverb and echo blocks are all zero bytes.
     bool isMicrophoneOnly() const;
+
+    // The first parameter (an index into EffectParameters::all()) whose value lies outside
+    // the range a preset file may give it, so that a reader would refuse the preset; only
+    // the microphone block counts for a microphone-only record, as only it is written.
+    std::optional<std::size_t> firstValueOutOfRange() const;
 
     // The parameter's value, sign-extended for the signed types.
     int value (const EffectParameter& parameter) const;

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presets/HttpExchange.h"
 
+#include "presets/HttpConnection.h"
+#include "presets/HttpReply.h"
 #include "presets/HttpSigpipeBlock.h"
 #include "presets/HttpTlsSession.h"
-
-#include <juce_core/juce_core.h>
-
-#include <sys/socket.h>
 
 std::string HttpExchange::requestText (const std::string& path, const std::string& host)
 {
@@ -25,18 +23,17 @@ std::optional<std::string> HttpExchange::run (const EffectServer& server, const 
 {
     HttpTlsSession::initialiseLibrary();
 
-    juce::StreamingSocket socket;
-    if (!socket.connect (server.host, server.port, timeouts.connectMs))
+    const HttpConnection connection (server.host, server.port, timeouts.connectMs);
+    if (!connection.isConnected())
         return std::nullopt;
-
-    // The stream socket pins its receive buffer at 64 KiB, which turns off the system's
-    // buffer tuning and slows a large list down; ask for the most the system allows.
-    const int receiveBuffer = 4 * 1024 * 1024;
-    setsockopt (socket.getRawSocketHandle(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof (receiveBuffer));
 
     const HttpSigpipeBlock noSigpipe;
-    HttpTlsSession session (socket.getRawSocketHandle(), server.host, timeouts);
+    HttpTlsSession session (connection.handle(), server.host, timeouts);
     if (!session.handshake() || !session.write (requestText (path, server.host)))
         return std::nullopt;
-    return session.readToEnd();
+    auto reply = session.readToEnd();
+    // Without close_notify only the reply's own framing tells a whole reply from a cut one.
+    if (reply && !session.endedWithCloseNotify() && !HttpReply (*reply).isFramedWhole())
+        return std::nullopt;
+    return reply;
 }

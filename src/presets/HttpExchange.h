@@ -15,7 +15,8 @@ public:
     // The request exactly as the panel has always sent it.
     static std::string requestText (const std::string& path, const std::string& host);
 
-    // The raw reply bytes, or nothing when any step fails.
+    // The raw reply bytes, or nothing when any step fails or the reply was visibly cut
+    // short.
     static std::optional<std::string> run (const EffectServer& server, const std::string& path,
                                            const HttpTimeouts& timeouts = {});
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace
 {
@@ -48,20 +49,36 @@ bool HttpReply::isChunked() const
     return lowerCase (headerText).find ("transfer-encoding: chunked") != std::string::npos;
 }
 
-std::string HttpReply::contentEncoding() const
+std::string HttpReply::field (std::string_view name) const
 {
-    constexpr std::string_view field = "content-encoding:";
     const std::string lower = lowerCase (headerText);
     size_t start = 0;
     while (start <= lower.size())
     {
         const size_t end = std::min (lower.find (lineEnd, start), lower.size());
         const std::string_view line (lower.data() + start, end - start);
-        if (line.substr (0, field.size()) == field)
-            return std::string (trimmed (line.substr (field.size())));
+        if (line.size() > name.size() && line.substr (0, name.size()) == name && line[name.size()] == ':')
+            return std::string (trimmed (line.substr (name.size() + 1)));
         start = end + lineEnd.size();
     }
     return {};
+}
+
+std::string HttpReply::contentEncoding() const
+{
+    return field ("content-encoding");
+}
+
+bool HttpReply::isFramedWhole() const
+{
+    if (isChunked())
+        return ChunkedBody::isComplete (bodyText);
+    const auto length = field ("content-length");
+    if (length.empty())
+        return true;
+    unsigned long long expected = 0;
+    const auto [end, error] = std::from_chars (length.data(), length.data() + length.size(), expected);
+    return error == std::errc() && end == length.data() + length.size() && bodyText.size() >= expected;
 }
 
 std::optional<std::string> HttpReply::payload() const

@@ -24,11 +24,19 @@ public:
     // The lower-cased value of the Content-Encoding field, empty when there is none.
     std::string contentEncoding() const;
 
+    // True unless the reply's own framing shows it was cut short: a chunked body must end
+    // with its last chunk, a body with a Content-Length must be that long. Without either,
+    // the document's parse (and a compressed body's trailer) decide.
+    bool isFramedWhole() const;
+
     // The body with the chunked coding and a gzip or deflate content coding undone;
     // nothing when the content coding cannot be undone.
     std::optional<std::string> payload() const;
 
 private:
+    // The lower-cased value of a header field, empty when there is none.
+    std::string field (std::string_view lowerCaseName) const;
+
     std::string headerText;
     std::string bodyText;
 };

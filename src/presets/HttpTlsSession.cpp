@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <utility>
@@ -101,14 +102,31 @@ std::optional<std::string> HttpTlsSession::readToEnd()
         }
         size_t received = 0;
         ERR_clear_error();
+        errno = 0;
         if (SSL_read_ex (session.get(), buffer.data(), maxReadSize, &received) == 1)
         {
+            if (received > timeouts.maxReplyBytes - reply.size())
+            {
+                fail();
+                return std::nullopt;
+            }
             reply.append (buffer.data(), received);
             continue;
         }
-        if (SSL_get_error (session.get(), 0) == SSL_ERROR_ZERO_RETURN)
+        const int error = SSL_get_error (session.get(), 0);
+        if (error == SSL_ERROR_ZERO_RETURN)
+        {
+            closeNotify = true;
             return reply;
+        }
+        // A plain TCP close without close_notify, as many servers and proxies end a
+        // reply: what came is kept, and the reply's own framing decides whether it is whole.
+        const bool plainClose =
+            (error == SSL_ERROR_SSL && ERR_GET_REASON (ERR_peek_error()) == SSL_R_UNEXPECTED_EOF_WHILE_READING) ||
+            (error == SSL_ERROR_SYSCALL && errno == 0 && ERR_peek_error() == 0);
         fail();
+        if (plainClose)
+            return reply;
         return std::nullopt;
     }
 }

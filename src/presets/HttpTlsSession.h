@@ -13,7 +13,8 @@
 // A TLS client session over a connected socket. The server's certificate is verified
 // against the system's trust store, or against the CA file named by SORELL_CA_FILE, and
 // must name the host; the host is sent as SNI. The handshake, the write and every read
-// wait at most the read time-out, and all of them together at most the total time-out.
+// wait at most the read time-out, and all of them together at most the total time-out;
+// the reply may not grow beyond its limit.
 class HttpTlsSession
 {
 public:
@@ -31,9 +32,13 @@ public:
     bool handshake();
     bool write (const std::string& bytes);
 
-    // Every byte up to the server's close_notify, kept raw; nothing on any error, a
-    // time-out or a connection cut without close_notify.
+    // Every byte up to the end of the connection, kept raw: the server's close_notify or
+    // a plain close. Nothing on any other error, a time-out or a reply longer than the
+    // limit.
     std::optional<std::string> readToEnd();
+
+    // Whether the reply read ended with the server's close_notify.
+    bool endedWithCloseNotify() const { return closeNotify; }
 
 private:
     struct ContextDeleter
@@ -59,4 +64,5 @@ private:
     long long armedMs = -1; // the time-out the socket holds now
     bool connected = false;
     bool broken = false;
+    bool closeNotify = false;
 };

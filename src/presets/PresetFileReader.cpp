@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presets/PresetFileReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,7 +29,7 @@ private:
 };
 } // namespace
 
-std::optional<std::string> PresetFileReader::readText (const std::filesystem::path& file)
+PresetFileReader::Status PresetFileReader::readText (const std::filesystem::path& file, std::string& text)
 {
     // Non-blocking, so that a named pipe given as a preset file cannot hang the panel.
     ScopedFd fd (::open (file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -36,37 +37,44 @@ std::optional<std::string> PresetFileReader::readText (const std::filesystem::pa
     {
     };
     if (fd.get() < 0 || ::fstat (fd.get(), &info) != 0 || !S_ISREG (info.st_mode))
-        return std::nullopt;
+        return Status::unreadable;
+    if (static_cast<std::uintmax_t> (info.st_size) > maxFileSize)
+        return Status::tooLarge;
 
-    std::string text;
     text.resize (static_cast<std::size_t> (info.st_size));
     std::size_t filled = 0;
     while (true)
     {
         if (filled == text.size())
-            text.resize (text.size() + 4096); // the file may have grown meanwhile
+        {
+            // The file may have grown meanwhile; it stays within the limit all the same.
+            if (text.size() > maxFileSize)
+                return Status::tooLarge;
+            text.resize (std::min<std::size_t> (text.size() + 4096, maxFileSize + 1));
+        }
         const auto got = ::read (fd.get(), text.data() + filled, text.size() - filled);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return std::nullopt;
+            return Status::unreadable;
         if (got == 0)
             break;
         filled += static_cast<std::size_t> (got);
     }
     text.resize (filled);
-    return text;
+    return Status::ok;
 }
 
 PresetFileReader::Status PresetFileReader::load (const std::filesystem::path& file)
 {
-    auto text = readText (file);
-    if (!text)
+    std::string text;
+    const auto read = readText (file, text);
+    if (read != Status::ok)
     {
         document.parse ({});
-        return state = Status::unreadable;
+        return state = read;
     }
-    return parse (std::move (*text));
+    return parse (std::move (text));
 }
 
 PresetFileReader::Status PresetFileReader::parse (std::string text)
@@ -89,6 +97,8 @@ std::string PresetFileReader::describe() const
             return "a preset file";
         case Status::unreadable:
             return "cannot be read (missing, a folder or not permitted)";
+        case Status::tooLarge:
+            return "is larger than " + std::to_string (maxFileSize / (1024 * 1024)) + " MiB";
         case Status::notXml:
             return "is not an XML document: " + (document.error().empty() ? "empty" : document.error());
         case Status::wrongRoot:

@@ -6,9 +6,9 @@
 #include "presets/CategoryReader.h"
 #include "presets/PresetXmlDocument.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 
 // Reads a preset file (list file, save file or a file to import): the document must parse
@@ -17,10 +17,15 @@
 class PresetFileReader
 {
 public:
+    // Larger files are refused unread: a full list is about 3 MB, and a file picked by
+    // mistake (a film, a disk image) must not take the panel's memory.
+    static constexpr std::uintmax_t maxFileSize = 64u * 1024u * 1024u;
+
     enum class Status
     {
         ok,
         unreadable, // missing, a folder, or not readable
+        tooLarge,   // more than maxFileSize bytes
         notXml,     // empty or not a well-formed document
         wrongRoot,  // the top element is not "effect_verinpro_list"
         noChildren  // the top element holds no child element
@@ -38,8 +43,8 @@ public:
     void forEachCategory (PresetForm form, const std::function<bool (CategoryRead&&)>& visit) const;
 
 private:
-    // The whole content of a regular file, or nothing.
-    static std::optional<std::string> readText (const std::filesystem::path& file);
+    // The whole content of a regular file of at most maxFileSize bytes into `text`.
+    static Status readText (const std::filesystem::path& file, std::string& text);
 
     PresetXmlDocument document;
     Status state = Status::unreadable;

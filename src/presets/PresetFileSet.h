@@ -26,6 +26,8 @@ public:
     bool aiFlag() const { return ai; }
 
     bool operator== (const PresetFileSet& other) const { return hardware == other.hardware && ai == other.ai; }
+    // Both sets name the same pair of files (cards of one generation share them).
+    bool sameFiles (const PresetFileSet& other) const { return list == other.list && save == other.save; }
 
 private:
     PresetFileSet (int hardwareVersion, bool aiFlag, std::string_view listFile, std::string_view saveFile);

@@ -7,6 +7,11 @@
 #include "presets/PresetFileText.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -29,100 +34,148 @@ std::vector<PresetEntry> forFile (const std::vector<PresetEntry>& list, std::siz
                 entry.name.resize (entry.name.size() - imported.size());
     return out;
 }
+
+// A file that holds something the reader could not take: present, regular and not empty
+// (an empty file or a folder loses nothing when it is replaced).
+bool holdsData (const std::filesystem::path& file)
+{
+    struct stat info
+    {
+    };
+    return ::stat (file.c_str(), &info) == 0 && S_ISREG (info.st_mode) && info.st_size > 0;
+}
+
+// "save.xml" becomes "save.unreadable-20250102-130405.xml" (a number added if that is
+// taken); the file is renamed, never copied or deleted. Nothing when it cannot be moved.
+std::optional<std::filesystem::path> moveAside (const std::filesystem::path& file)
+{
+    const std::time_t now = std::time (nullptr);
+    std::tm local{};
+    ::localtime_r (&now, &local);
+    char stamp[32];
+    std::strftime (stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+
+    const auto base = file.stem().string() + ".unreadable-" + stamp;
+    for (int attempt = 1; attempt <= 100; ++attempt)
+    {
+        const auto suffix = attempt == 1 ? std::string() : "-" + std::to_string (attempt);
+        auto aside = file.parent_path() / (base + suffix + file.extension().string());
+        if (::renameat2 (AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno != EEXIST)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
 } // namespace
 
-PresetStore::PresetStore (std::filesystem::path programFolder)
-    : folder (std::move (programFolder)), current (PresetFileSet::forCard (100, false))
-{
-}
+PresetStore::PresetStore (std::filesystem::path programFolder) : folder (std::move (programFolder)) {}
 
 PresetFileSet PresetStore::files() const
 {
     std::lock_guard<std::mutex> guard (lock);
-    return current;
+    return card.value_or (PresetFileSet::forCard (100, false));
 }
 
-std::vector<PresetEntry> PresetStore::readList (const std::filesystem::path& file, bool onlineOnly, std::size_t limit,
-                                                bool& accepted) const
+bool PresetStore::belongsLocked (const PresetFileSet& files) const
 {
+    return files.sameFiles (card.value_or (PresetFileSet::forCard (100, false)));
+}
+
+PresetStore::ListRead PresetStore::readList (const std::filesystem::path& file, bool onlineOnly,
+                                             std::size_t limit) const
+{
+    ListRead result;
     PresetFileReader reader;
-    accepted = reader.load (file) == PresetFileReader::Status::ok;
-    std::vector<PresetEntry> entries;
+    const auto status = reader.load (file);
+    result.accepted = status == PresetFileReader::Status::ok;
+    result.damaged = !result.accepted && status != PresetFileReader::Status::noChildren && holdsData (file);
     reader.forEachCategory (PresetForm::numbered,
                             [&] (CategoryRead&& category)
                             {
                                 if (!category.valid)
+                                {
+                                    result.damaged = true;
                                     return true;
+                                }
                                 if (onlineOnly && category.name.find (onlineMark) == std::string::npos)
                                     return true;
-                                entries.push_back ({std::move (category.name), category.record});
-                                return entries.size() < limit;
+                                result.entries.push_back ({std::move (category.name), category.record});
+                                return result.entries.size() < limit;
                             });
-    return entries;
+    return result;
 }
 
 bool PresetStore::loadListFile (const PresetFileSet& files)
 {
-    bool accepted = false;
-    auto entries = readList (files.listPath (folder), true, onlineLimit, accepted);
+    auto read = readList (files.listPath (folder), true, onlineLimit);
     std::lock_guard<std::mutex> guard (lock);
-    current = files;
-    if (!accepted)
+    card = files;
+    if (!read.accepted)
         return false;
-    online = std::move (entries);
+    online = std::move (read.entries);
     if (online.empty())
         return false;
     rebuildLocked();
     return true;
 }
 
-bool PresetStore::loadSaveFile (const PresetFileSet& files)
+PresetStore::SaveFileLoad PresetStore::loadSaveFile (const PresetFileSet& files)
 {
-    bool accepted = false;
-    auto entries = readList (files.savePath (folder), false, savedLimit, accepted);
+    const auto path = files.savePath (folder);
+    auto read = readList (path, false, savedLimit);
+    SaveFileLoad result;
+    if (read.damaged)
+    {
+        // The next write would replace what could not be read: keep the file under a
+        // name that says so, and start a new one with whatever could be read.
+        const auto aside = moveAside (path);
+        result.setAside = aside.value_or (std::filesystem::path());
+        result.keptInPlace = !aside;
+    }
+
     std::lock_guard<std::mutex> guard (lock);
-    current = files;
-    if (!accepted)
-        return false;
-    saved = std::move (entries);
-    if (saved.empty())
-        return false;
+    card = files;
+    saveFileUntouchable = result.keptInPlace;
+    if (!read.accepted && !read.damaged)
+        return result;
+    saved = std::move (read.entries);
     rebuildLocked();
-    return true;
+    result.rebuilt = true;
+    return result;
 }
 
-bool PresetStore::writeListFile() const
+bool PresetStore::writeListFile (const PresetFileSet& files) const
 {
-    std::filesystem::path target;
     std::vector<PresetEntry> entries;
     {
         std::lock_guard<std::mutex> guard (lock);
-        if (online.empty())
+        if (online.empty() || !belongsLocked (files))
             return false;
-        target = current.listPath (folder);
         entries = forFile (online, onlineLimit, false);
     }
-    return SafeFileWriter::write (target, PresetFileText::file (entries));
+    return SafeFileWriter::write (files.listPath (folder), PresetFileText::file (entries));
 }
 
-bool PresetStore::writeSaveFile() const
+bool PresetStore::writeSaveFile (const PresetFileSet& files) const
 {
-    std::filesystem::path target;
     std::vector<PresetEntry> entries;
     {
         std::lock_guard<std::mutex> guard (lock);
-        if (saved.empty())
+        if (saved.empty() || !belongsLocked (files) || saveFileUntouchable)
             return false;
-        target = current.savePath (folder);
         entries = forFile (saved, savedLimit, true);
     }
-    return SafeFileWriter::write (target, PresetFileText::file (entries));
+    return SafeFileWriter::write (files.savePath (folder), PresetFileText::file (entries));
 }
 
 int PresetStore::importFile (const std::filesystem::path& file)
 {
     PresetFileReader reader;
-    if (reader.load (file) != PresetFileReader::Status::ok)
+    const auto status = reader.load (file);
+    if (status == PresetFileReader::Status::tooLarge)
+        return fileTooLarge;
+    if (status != PresetFileReader::Status::ok)
         return badFile;
 
     std::lock_guard<std::mutex> guard (lock);
@@ -146,36 +199,58 @@ int PresetStore::importFile (const std::filesystem::path& file)
     return imported;
 }
 
-bool PresetStore::addSaved (const PresetEntry& entry)
+PresetStore::SaveResult PresetStore::addSaved (const PresetEntry& entry)
 {
+    SaveResult result;
+    if (const auto refused = entry.record.firstValueOutOfRange())
+    {
+        result.kind = SaveResult::Kind::outOfRange;
+        result.parameter = *refused;
+        result.value = entry.record.value (EffectParameters::all()[*refused]);
+        return result;
+    }
+
     std::lock_guard<std::mutex> guard (lock);
     if (saved.size() >= savedLimit)
-        return false;
+    {
+        result.kind = SaveResult::Kind::listFull;
+        return result;
+    }
     saved.push_back (entry);
     rebuildLocked();
-    return true;
+    return result;
 }
 
-void PresetStore::replaceOnlineList (std::vector<PresetEntry> entries)
+PresetStore::DownloadResult PresetStore::storeDownload (std::vector<PresetEntry> entries,
+                                                        const PresetFileSet& startedFor)
 {
     if (entries.size() > onlineLimit)
         entries.resize (onlineLimit);
+    DownloadResult result;
+    if (!entries.empty())
+        result.written = SafeFileWriter::write (startedFor.listPath (folder), PresetFileText::file (entries));
+
     std::lock_guard<std::mutex> guard (lock);
+    // Another card's files arrived while the list was on its way: its lists stay.
+    if (!card || !card->sameFiles (startedFor))
+        return result;
     online = std::move (entries);
     rebuildLocked();
+    result.installed = true;
+    return result;
 }
 
 void PresetStore::buildCombinedList (const PresetFileSet& files)
 {
     std::lock_guard<std::mutex> guard (lock);
-    current = files;
+    card = files;
     rebuildLocked();
 }
 
 void PresetStore::rebuildLocked()
 {
     combined.clear();
-    if (current.offersFactoryPresets())
+    if (card.value_or (PresetFileSet::forCard (100, false)).offersFactoryPresets())
         for (const auto& entry : FactoryPresets::all())
             combined.append (entry);
     for (std::size_t i = 0; i < std::min (online.size(), onlineLimit); ++i)
@@ -187,11 +262,12 @@ void PresetStore::rebuildLocked()
 void PresetStore::clear()
 {
     std::lock_guard<std::mutex> guard (lock);
+    card.reset();
+    saveFileUntouchable = false;
     online.clear();
     saved.clear();
     combined.clear();
 }
-
 std::vector<PresetEntry> PresetStore::onlineList() const
 {
     std::lock_guard<std::mutex> guard (lock);

@@ -12,7 +12,9 @@
 // The VerinPro panel's presets: the online list (with its cache, the list file), the
 // saved list (the save file) and the combined list built from them and the factory
 // presets. Every operation may be called from any thread: the online list is filled on
-// the download thread while the message thread loads, saves or reads.
+// the download thread while the message thread loads, saves or reads. Every load and
+// write names the card generation (file set) it is for, so work started for one card
+// never lands in the files of another.
 class PresetStore
 {
 public:
@@ -23,38 +25,74 @@ public:
     static constexpr int imported = 0;
     static constexpr int badFile = -1;
     static constexpr int savedListFull = -2;
+    static constexpr int fileTooLarge = -3;
+
+    // What saving the card's record came to.
+    struct SaveResult
+    {
+        enum class Kind
+        {
+            saved,
+            listFull,
+            outOfRange // a value no preset file may carry: saving it would lose it at the next read
+        };
+        Kind kind = Kind::saved;
+        std::size_t parameter = 0; // outOfRange: index into EffectParameters::all()
+        int value = 0;             // outOfRange: the value the record holds
+    };
+
+    // What loading the save file came to.
+    struct SaveFileLoad
+    {
+        bool rebuilt = false; // the combined list was rebuilt
+        // A save file that could not be read whole was moved aside under this name (kept,
+        // never deleted) and a new one is started; empty when nothing was moved.
+        std::filesystem::path setAside;
+        // Such a file could not be moved aside: it is left alone and never overwritten.
+        bool keptInPlace = false;
+    };
+
+    // What became of a download.
+    struct DownloadResult
+    {
+        bool written = false;   // cached in the list file of the generation it was started for
+        bool installed = false; // now the online list (that generation's card is still the current one)
+    };
 
     // `programFolder` holds the "setting" folder of the preset files.
     explicit PresetStore (std::filesystem::path programFolder);
 
-    // Loading and building take the files of the connected card; the store keeps them for
-    // the writes, the import and later rebuilds. Until then the panel's default card
-    // (hardware version 100, no AI) applies.
+    // The files of the connected card, as the last load or build named them; until then,
+    // and after clear(), the panel's default card (hardware version 100, no AI).
     PresetFileSet files() const;
 
     // Replaces the online list with the list file's online entries (at most 2048). A
     // missing or unusable file changes nothing. True when the combined list was rebuilt.
     bool loadListFile (const PresetFileSet& files);
-    // Replaces the saved list with the save file's entries (at most 1024); as above.
-    bool loadSaveFile (const PresetFileSet& files);
+    // Replaces the saved list with the save file's entries (at most 1024). A missing file
+    // changes nothing; one that exists but cannot be read whole is moved aside (see
+    // SaveFileLoad), so that the next write cannot replace the user's presets.
+    SaveFileLoad loadSaveFile (const PresetFileSet& files);
 
-    // Write the whole list (when it holds any entry) safely over the old file. True when
-    // the file was written.
-    bool writeListFile() const;
-    bool writeSaveFile() const;
+    // Write the whole list (when it holds any entry) safely over the old file of `files`,
+    // which must be the generation the lists belong to. True when the file was written.
+    bool writeListFile (const PresetFileSet& files) const;
+    bool writeSaveFile (const PresetFileSet& files) const;
 
     // Appends the valid categories of a file to the saved list, marked "_导入", and
     // rebuilds the combined list: `imported`, `badFile` (unreadable, or nothing valid in
-    // it) or `savedListFull` (nothing changes).
+    // it), `fileTooLarge` (nothing read) or `savedListFull` (nothing changes).
     int importFile (const std::filesystem::path& file);
 
-    // Saves the card's current record under a name; false when the saved list is full.
-    // The combined list is rebuilt; writing the save file is the caller's step.
-    bool addSaved (const PresetEntry& entry);
+    // Saves the card's current record under a name, unless the list is full or a value
+    // lies outside its range (the reader would refuse the preset). The combined list is
+    // rebuilt; writing the save file is the caller's step.
+    SaveResult addSaved (const PresetEntry& entry);
 
-    // Replaces the online list whole (the first 2048 entries) and rebuilds the combined
-    // list; for the download thread.
-    void replaceOnlineList (std::vector<PresetEntry> entries);
+    // A download started for the card generation `startedFor`: at most 2048 entries,
+    // cached in that generation's list file when it holds any, and installed as the online
+    // list (combined list rebuilt) only while the lists still belong to that generation.
+    DownloadResult storeDownload (std::vector<PresetEntry> entries, const PresetFileSet& startedFor);
 
     void buildCombinedList (const PresetFileSet& files);
     // Empties the online, saved and combined lists (the card went away).
@@ -68,14 +106,22 @@ public:
     std::optional<PresetEntry> combinedEntry (int id) const;
 
 private:
-    std::vector<PresetEntry> readList (const std::filesystem::path& file, bool onlineOnly, std::size_t limit,
-                                       bool& accepted) const;
+    struct ListRead
+    {
+        bool accepted = false; // the file was read and is a preset file
+        bool damaged = false;  // it exists but could not be read whole
+        std::vector<PresetEntry> entries;
+    };
+
+    ListRead readList (const std::filesystem::path& file, bool onlineOnly, std::size_t limit) const;
+    bool belongsLocked (const PresetFileSet& files) const;
     void rebuildLocked();
 
     const std::filesystem::path folder;
 
-    mutable std::mutex lock; // guards everything below
-    PresetFileSet current;
+    mutable std::mutex lock;           // guards everything below
+    std::optional<PresetFileSet> card; // the generation the lists belong to; none when cleared
+    bool saveFileUntouchable = false;  // a damaged save file could not be moved aside
     std::vector<PresetEntry> online;
     std::vector<PresetEntry> saved;
     CombinedList combined;

@@ -2,6 +2,7 @@
 // The real panel under Xvfb with the simulator's driver: page buttons, Ctrl+K and the
 // status row as a person sees them. Screenshots stay in build/test-artifacts.
 #include "gui/PanelUnderXvfb.h"
+#include "skin/dialog_lookfeel.h"
 #include "support/SimulatorFixture.h"
 
 namespace
@@ -25,6 +26,31 @@ int whitePixels (const juce::Image& shot, juce::Point<int> origin, juce::Rectang
 const juce::Rectangle<int> valueAreas[] = {
     {100, 584, 60, 20}, {260, 584, 60, 20}, {420, 584, 60, 20}, {580, 584, 60, 20}};
 const juce::Rectangle<int> routingButtonArea{262, 0, 82, 58};
+
+// Where the panel's window has its close button: a window built like the panel's, with the
+// same look, lays its title bar out the same way.
+juce::Rectangle<int> closeButtonArea()
+{
+    dialog_lookfeel look;
+    juce::DocumentWindow window ("layout", juce::Colours::black,
+                                 juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
+    window.setLookAndFeel (&look);
+    window.setResizable (false, false);
+    window.setTitleBarHeight (PanelUnderXvfb::titleBarHeight);
+    window.setSize (920, 640);
+    const auto area = window.getCloseButton()->getBoundsInParent();
+    window.setLookAndFeel (nullptr);
+    return area;
+}
+
+int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return count;
+}
 
 class MainContentGui : public SimulatorFixture
 {
@@ -86,9 +112,16 @@ TEST_F (MainContentGui, StatusRowShowsTheDriverAndCtrlKTheRoutingButton)
 
     // Keys reach the main content through the focused page button, as after any click.
     ASSERT_TRUE (panel.click ({75, 30})) << panel.error();
+    const auto closeButton = closeButtonArea();
+    const auto beforeKey = panel.screenshot ("main_content_before_ctrl_shift_k");
     ASSERT_TRUE (panel.key ("ctrl+shift+k")) << panel.error();
-    juce::Thread::sleep (300);
-    const auto shifted = panel.screenshot ("main_content_ctrl_shift_k");
+    // A later event that shows: the mouse over the close button changes its picture. The
+    // panel takes the key before it, and paints whatever the key changed with it or before.
+    ASSERT_TRUE (panel.hover (closeButton.getCentre())) << panel.error();
+    const auto shifted = waitForShot (panel, "main_content_ctrl_shift_k",
+                                      [&] (const juce::Image& shot, juce::Point<int>)
+                                      { return differingPixels (shot, beforeKey, closeButton) > 0; });
+    ASSERT_TRUE (shifted.isValid()) << "the close button never showed the mouse over it";
     EXPECT_EQ (whitePixels (shifted, origin, routingButtonArea), routingBefore) << "Ctrl+Shift+K reveals nothing";
 
     ASSERT_TRUE (panel.key ("ctrl+k")) << panel.error();

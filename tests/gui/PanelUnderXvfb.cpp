@@ -14,7 +14,7 @@ PanelUnderXvfb::PanelUnderXvfb (const juce::File& runtimeFolder) : panel (runtim
     else if (!panel.start())
         failure = "sorell-panel could not be started";
     else if ((windowId = panel.findWindow()).isEmpty())
-        failure = "the panel's window did not appear (see panel.log)";
+        failure = "the panel's window did not appear (see its panel-*.log)";
 }
 
 bool PanelUnderXvfb::run (const juce::StringArray& command)
@@ -43,6 +43,12 @@ bool PanelUnderXvfb::click (juce::Point<int> contentPoint)
 {
     const auto at = contentPoint + contentOrigin();
     return run ({"xdotool", "mousemove", "--window", windowId, juce::String (at.x), juce::String (at.y), "click", "1"});
+}
+
+bool PanelUnderXvfb::hover (juce::Point<int> windowPoint)
+{
+    return run (
+        {"xdotool", "mousemove", "--window", windowId, juce::String (windowPoint.x), juce::String (windowPoint.y)});
 }
 
 juce::Image PanelUnderXvfb::screenshot (const juce::String& name)

@@ -26,6 +26,9 @@ public:
     // Clicks the left button at a point of the main content.
     bool click (juce::Point<int> contentPoint);
 
+    // Moves the mouse to a point of the window (its title bar included), clicking nothing.
+    bool hover (juce::Point<int> windowPoint);
+
     // Saves the window's picture under build/test-artifacts and loads it.
     juce::Image screenshot (const juce::String& name);
 

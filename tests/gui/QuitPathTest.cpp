@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/TessaroApplication.h"
 #include "app/mytrayicon.h"
+#include "platform/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,4 +43,33 @@ TEST (QuitPath, MenuItemsWithoutEffectLeaveEverything)
     EXPECT_TRUE (app->getTrayIcon()->isOnDesktop());
     EXPECT_TRUE (app->getMainWindow()->isVisible());
     app->shutdown();
+}
+
+// Without its picture the icon would never reach the notification area, and with it the
+// menu, the about box and the tray's way to quit.
+TEST (QuitPath, TrayIconIsThereWithoutItsPicture)
+{
+    const juce::File programFolder (SORELL_TEST_PROGRAM_DIR);
+    const auto shipped = juce::ImageFileFormat::loadFrom (programFolder.getChildFile ("icon.png"));
+    ASSERT_TRUE (shipped.isValid());
+
+    juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    ProgramFolder::overrideForTests (folder.getFile());
+    juce::DocumentWindow window ("tray test", juce::Colours::black, 0, false);
+    for (const char* what : {"missing", "unreadable"})
+    {
+        if (juce::String (what) == "unreadable")
+            folder.getFile().getChildFile ("icon.png").replaceWithText ("not a picture");
+        EXPECT_TRUE (mytrayicon::iconImage().isValid()) << what;
+        mytrayicon icon (window);
+        EXPECT_TRUE (icon.isOnDesktop()) << what;
+    }
+    ProgramFolder::overrideForTests (programFolder);
+    folder.getFile().deleteRecursively();
+
+    // The shipped picture is used when it is there.
+    const auto used = mytrayicon::iconImage();
+    ASSERT_EQ (used.getBounds(), shipped.getBounds());
+    EXPECT_EQ (used.getPixelAt (32, 32), shipped.getPixelAt (32, 32));
 }

@@ -98,8 +98,11 @@ TEST_F (FirmwareIntegration, RefusedConfirmationStartsNothing)
 {
     findUpdate();
     dialogs->confirmAnswers = {false};
+    const auto asked = dialogs->shown.size();
     flow().getStartButton().triggerClick();
-    MessagePump::flush (50);
+    // The click is handled once it has asked; anything it sent would have gone meanwhile.
+    ASSERT_TRUE (waitFor ([&] { return dialogs->shown.size() > asked; }));
+    EXPECT_EQ (dialogs->shown.back().kind, "confirm");
     EXPECT_TRUE (flow().getStartButton().isEnabled());
     EXPECT_EQ (cardByte ("tamsel", "ui", StandardHardwarePage::triggerByte), 1);
     EXPECT_EQ (state()["cards"]["tamsel"]["update"]["job"].toString(), "none");

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Device libraries call back on threads of their own while the pages that receive their
 // events come and go on the message thread. Run under the thread sanitizer, these show that
-// registering, withdrawing and posting share no unguarded data, and that no event reaches
-// a page being or already destroyed.
+// registering, withdrawing and posting share no unguarded data; and no event is posted to
+// a page once it has withdrawn, the promise that lets a page be destroyed safely.
 #include "device/HidCallbackRegistry.h"
 #include "device/MyMsg.h"
 #include "panels/hardware/TamselHardware.h"
@@ -10,35 +10,44 @@
 #include "support/SimulatorFixture.h"
 #include "unit/HidCtrlFake.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
 namespace
 {
-std::atomic<int> lateDeliveries{0};
-
-// Counts its events and notices any delivered after its destruction.
+// Counts its events, and those that arrive after a fence it posts to itself the moment it
+// is withdrawn. Messages arrive in the order they were posted, so an event after the fence
+// was posted after the withdrawal, which the registry promises never happens.
 struct Recipient : juce::MessageListener
 {
-    static constexpr int aliveMark = 0x5eed;
-
-    CardModel model;
-    int mark = aliveMark;
-    int received = 0;
-
     explicit Recipient (CardModel m) : model (m) { HidCallbackRegistry::registerPage (model, *this); }
-    ~Recipient() override
+    ~Recipient() override { HidCallbackRegistry::withdraw (model, *this); }
+
+    void withdrawAndFence()
     {
         HidCallbackRegistry::withdraw (model, *this);
-        mark = 0;
+        MyMsg::post (*this, 0, fenceText);
     }
 
-    void handleMessage (const juce::Message&) override
+    void handleMessage (const juce::Message& message) override
     {
-        if (mark != aliveMark)
-            ++lateDeliveries;
+        const auto* msg = dynamic_cast<const MyMsg*> (&message);
+        if (msg != nullptr && msg->getText() == fenceText)
+        {
+            fenced = true;
+            return;
+        }
         ++received;
+        if (fenced)
+            ++afterWithdrawal;
     }
+
+    static constexpr const char* fenceText = "fence";
+    CardModel model;
+    bool fenced = false;
+    int received = 0;
+    int afterWithdrawal = 0;
 };
 
 class HardwareCallbackStorm : public SimulatorFixture
@@ -47,7 +56,6 @@ class HardwareCallbackStorm : public SimulatorFixture
 
 TEST_F (HardwareCallbackStorm, LibraryThreadCallsBackWhilePagesComeAndGo)
 {
-    lateDeliveries = 0;
     std::atomic<bool> stop{false};
     std::atomic<int> calls{0};
     // Calls the thread may still make: granted a few at a time, so the message queue stays
@@ -72,20 +80,19 @@ TEST_F (HardwareCallbackStorm, LibraryThreadCallsBackWhilePagesComeAndGo)
             }
         });
 
-    // Short-lived pages keep the moments of withdrawal frequent.
-    int received = 0;
+    // Short-lived registrations keep the moments of withdrawal frequent; the recipients
+    // themselves stay until every fence has come back.
+    std::vector<std::unique_ptr<Recipient>> recipients;
     for (int round = 0; round < 5000; ++round)
     {
-        Recipient recipient (CardModel::verin);
+        auto& recipient = *recipients.emplace_back (std::make_unique<Recipient> (CardModel::verin));
         const int seen = calls;
         allowance += 6;
         while (calls < seen + 1)
             std::this_thread::yield();
+        recipient.withdrawAndFence();
         if (round % 100 == 0)
-        {
             MessagePump::flush (1);
-            received += recipient.received;
-        }
     }
     HidCtrlFake fake;
     for (int round = 0; round < 20; ++round)
@@ -96,10 +103,18 @@ TEST_F (HardwareCallbackStorm, LibraryThreadCallsBackWhilePagesComeAndGo)
     }
     stop = true;
     library.join();
-    MessagePump::flush (50);
+    ASSERT_TRUE (MessagePump::runUntil (
+        [&] { return std::all_of (recipients.begin(), recipients.end(), [] (const auto& r) { return r->fenced; }); }));
 
+    int received = 0;
+    int late = 0;
+    for (const auto& r : recipients)
+    {
+        received += r->received;
+        late += r->afterWithdrawal;
+    }
     EXPECT_GT (received, 0);
-    EXPECT_EQ (lateDeliveries.load(), 0);
+    EXPECT_EQ (late, 0) << "events posted to a page after it was withdrawn";
 }
 
 TEST_F (HardwareCallbackStorm, SimulatorEventsWhileRealPagesComeAndGo)

@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <future>
 #include <thread>
 
 namespace
@@ -122,6 +123,31 @@ std::vector<CraftedCase> craftedCases()
          true},
         {"truncated without close_notify",
          {Step::send (header ("200 OK", "") + smallList.substr (0, smallList.size() / 2)), Step::cut()},
+         false},
+        // Many servers and proxies end a reply with a plain TCP close: the body's own
+        // framing and the parse decide.
+        {"whole body, then a plain close", {Step::send (header ("200 OK", "") + smallList), Step::cut()}, true},
+        {"whole chunked body, then a plain close",
+         {Step::send (header ("200 OK", "Transfer-Encoding: chunked\r\n") + chunkedList), Step::cut()},
+         true},
+        {"whole gzip body with its length, then a plain close",
+         {Step::send (
+              header ("200 OK", "Content-Encoding: gzip\r\nContent-Length: " + std::to_string (gzip.size()) + "\r\n") +
+              gzip),
+          Step::cut()},
+         true},
+        {"chunks without the last chunk, then a plain close",
+         {Step::send (header ("200 OK", "Transfer-Encoding: chunked\r\n") +
+                      chunkedList.substr (0, chunkedList.size() - 5)),
+          Step::cut()},
+         false},
+        {"shorter than its length, then a plain close",
+         {Step::send (header ("200 OK", "Content-Length: " + std::to_string (smallList.size() + 10) + "\r\n") +
+                      smallList),
+          Step::cut()},
+         false},
+        {"gzip without its trailer, then a plain close",
+         {Step::send (header ("200 OK", "Content-Encoding: gzip\r\n") + gzip.substr (0, gzip.size() - 8)), Step::cut()},
          false},
         {"stalling after the header", {Step::send (header ("200 OK", "")), Step::stall()}, false},
         {"closing mid-chunk",
@@ -275,6 +301,31 @@ TEST_F (HttpsFetch, FallbackIsAskedOnlyWhenThePrimaryYieldsNothing)
 
     const int closed = TlsLoopback::freePort();
     EXPECT_EQ (FetchXml (listPath, local (closed), local (broken.port()), testTimeouts), nullptr);
+}
+
+// A server that keeps sending a byte now and then never trips the read time-out; the bound
+// on the whole exchange ends it (made short here through the same settings).
+TEST_F (HttpsFetch, TricklingServerIsCutOffByTheWholeExchangeBound)
+{
+    const TlsCraftedServer server (localhost, {Step::send (header ("200 OK", "")), Step::trickle (smallList, 20),
+                                               Step::trickle (std::string (1 << 20, ' '), 20)});
+    HttpTimeouts limits = testTimeouts;
+    limits.totalMs = 1500;
+    auto fetch = std::async (std::launch::async, [&] { return HttpFetch (listPath, local (server.port()), limits); });
+    ASSERT_EQ (fetch.wait_for (std::chrono::seconds (30)), std::future_status::ready) << "the fetch never ended";
+    EXPECT_EQ (fetch.get(), nullptr);
+    EXPECT_EQ (server.requests().size(), 1u);
+}
+
+TEST_F (HttpsFetch, ReplyAboveTheSizeLimitGivesNull)
+{
+    const std::string list = TlsListDocument::make (200);
+    const TlsCraftedServer server (localhost, {Step::send (header ("200 OK", "") + list)});
+    HttpTimeouts limits = testTimeouts;
+    limits.maxReplyBytes = list.size() / 2;
+    EXPECT_EQ (HttpFetch (listPath, local (server.port()), limits), nullptr);
+    EXPECT_NE (HttpFetch (listPath, local (server.port()), testTimeouts), nullptr) << "the same reply within the limit";
+    EXPECT_EQ (HttpTimeouts().maxReplyBytes, 64u * 1024u * 1024u);
 }
 
 TEST_F (HttpsFetch, FetchesFromSeveralThreadsAtOnce)

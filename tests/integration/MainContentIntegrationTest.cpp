@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main content and its worker thread against the simulator's driver.
 #include "app/MainContentComponent.h"
+#include "device/MyMsg.h"
 #include "integration/DriverProcess.h"
 #include "platform/DebugLog.h"
 #include "platform/Utf8.h"
@@ -120,6 +121,34 @@ TEST_F (MainContentWithSimulator, ErrorWordIsALoss)
 
     client ("driver", "error", "0");
     ASSERT_TRUE (waitFor ("messageLine", connected));
+    EXPECT_TRUE (waitForRunCountAbove (0));
+}
+
+// The worker posts from its first round while the message thread posts too: the weak
+// reference every post makes must exist before both (the thread sanitizer run sees it).
+TEST_F (MainContentWithSimulator, FirstPostsOfBothThreadsShareNothingUnguarded)
+{
+    build();
+    MyMsg::post (*main, 6, "default", 0);
+    ASSERT_TRUE (waitForRunCountAbove (0));
+    EXPECT_EQ (text ("messageLine"), utf8 ("没找到HID设备")) << "no card: the driver view is off";
+}
+
+// A driver that accepts but does not answer in time is a loss; the panel leaves it alone
+// for a moment before it asks again, and takes it back once it answers.
+TEST_F (MainContentWithSimulator, DriverThatStopsAnsweringIsALossUntilItAnswers)
+{
+    build();
+    ASSERT_TRUE (waitForRunCountAbove (0));
+
+    DebugLog::Capture capture;
+    client ("driver", "delay", "1500");
+    ASSERT_TRUE (waitFor ("messageLine", missing));
+    EXPECT_TRUE (capture.lines().joinIntoString ("\n").contains ("did not answer in time"));
+    EXPECT_EQ (text ("runCount"), "");
+
+    client ("driver", "delay", "0");
+    ASSERT_TRUE (waitFor ("messageLine", connected, 8000));
     EXPECT_TRUE (waitForRunCountAbove (0));
 }
 

@@ -264,8 +264,10 @@ TEST_F (SimDriverTest, FramesOfTheWrongSizeFailOrDropThePeer)
     std::vector<uint8_t> tooLong (header);
     DriverFrame::putWord (&tooLong[4], 5000);
     ASSERT_TRUE (UnixSocket::writeAll (driver.fd, tooLong.data(), tooLong.size()));
+    // The driver closes at once: the end of the stream comes long before the socket's
+    // five-second time-out would end the wait with an error instead.
     uint8_t byte = 0;
-    EXPECT_LE (::recv (driver.fd, &byte, 1, 0), 0) << "the peer is dropped";
+    EXPECT_EQ (::recv (driver.fd, &byte, 1, 0), 0) << "the peer is dropped at once";
 
     // A peer that closes in the middle of a frame leaves the driver serving others.
     {

@@ -104,9 +104,8 @@ std::vector<int> waitForCodes (Family f, size_t count, int timeoutMs = 5000)
     return logs[f].codes;
 }
 
-std::vector<int> codesAfter (Family f, int quietMs)
+std::vector<int> codesSoFar (Family f)
 {
-    std::this_thread::sleep_for (std::chrono::milliseconds (quietMs));
     std::lock_guard<std::mutex> guard (logs[f].lock);
     return logs[f].codes;
 }
@@ -300,6 +299,9 @@ TEST_F (SimLibraryTest, VerinProEffectRecordScenesAndKeyNames)
     EXPECT_LE (ui[at], 10);
     EXPECT_EQ (AnsiText::toString (reinterpret_cast<const char*> (&ui[at + 1]), ui[at]),
                juce::String::fromUTF8 ("新的音效名"));
+    // The card holds the code page's own bytes, not merely what our codec reads back.
+    const std::vector<uint8_t> gbk{0xD0, 0xC2, 0xB5, 0xC4, 0xD2, 0xF4, 0xD0, 0xA7, 0xC3, 0xFB};
+    EXPECT_EQ (std::vector<uint8_t> (ui.begin() + at + 1, ui.begin() + at + 1 + ui[at]), gbk);
     EXPECT_EQ (card (verinp)["keyNames"][0].toString(), juce::String::fromUTF8 ("掌声"));
 }
 
@@ -333,8 +335,9 @@ TEST_F (SimLibraryTest, FirmwareUpgradeRunsToCompletionOrToAnError)
 
     auto check = entry<checkSpecUpdateFn> (tamsel, "checkSpecUpdate");
     check ("999");
-    EXPECT_TRUE (codesAfter (tamsel, 200).empty()) << "an unknown code finds nothing";
     check (AnsiText::fromString ("731").c_str());
+    // Events come in the order of their causes: the known code's event is the first of all,
+    // so the unknown code found nothing.
     EXPECT_EQ (waitForCodes (tamsel, 1), std::vector<int>{6});
 
     int32_t status = -1;
@@ -350,7 +353,7 @@ TEST_F (SimLibraryTest, FirmwareUpgradeRunsToCompletionOrToAnError)
     clearLog (tamsel);
     entry<SendUIParaFn> (tamsel, "SendUIPara") (ui.data());
     // 21 progress reports, then the card tells of its trigger byte put back.
-    ASSERT_TRUE (MessageWait ([] { return codesAfter (tamsel, 0).size() >= 22; }));
+    ASSERT_TRUE (MessageWait ([] { return codesSoFar (tamsel).size() >= 22; }));
     {
         std::lock_guard<std::mutex> guard (logs[tamsel].lock);
         EXPECT_EQ (logs[tamsel].codes.back(), 3);
@@ -432,7 +435,7 @@ TEST_F (SimLibraryTest, EffectUploadReportsProgressAndRecordsTheFile)
     EXPECT_EQ (upload (7, path.c_str()), -3) << "Verin has six slots";
     EXPECT_EQ (upload (2, (path + ".missing").c_str()), -2);
     ASSERT_EQ (upload (2, path.c_str()), 1);
-    ASSERT_TRUE (MessageWait ([] { return codesAfter (verin, 0).size() >= 21; }));
+    ASSERT_TRUE (MessageWait ([] { return codesSoFar (verin).size() >= 21; }));
     {
         std::lock_guard<std::mutex> guard (logs[verin].lock);
         // Each report's status is read when it arrives, by which time the card may be further.

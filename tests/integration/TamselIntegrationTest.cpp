@@ -69,9 +69,10 @@ TEST_F (TamselIntegration, SecondCardWaitsUntilTheFirstGoes)
 {
     plugTamsel();
     client ("plug", "verin");
-    MessagePump::flush (100);
+    // Once the second card's page has followed its card (unseen), the first one's is still shown.
+    ASSERT_TRUE (waitFor ([this] { return panel->getPage<VerinHardware>().isEnabled(); }))
+        << "the second card's page follows its card unseen";
     EXPECT_EQ (panel->getShownPage(), &panel->getPage<TamselHardware>());
-    EXPECT_TRUE (panel->getPage<VerinHardware>().isEnabled()) << "the second card's page follows its card unseen";
     client ("unplug", "tamsel");
     ASSERT_TRUE (waitFor ([this] { return panel->getShownPage() == nullptr; }));
 }

@@ -25,7 +25,11 @@ bool PanelProcess::start()
     const auto program = juce::File (SORELL_TEST_PROGRAM_DIR).getChildFile ("sorell-panel").getFullPathName();
     const auto homePath = home.getFile().getFullPathName();
     const auto runtimePath = runtime.getFullPathName();
-    const auto log = juce::File (SORELL_TEST_ARTIFACTS_DIR).getChildFile ("panel.log").getFullPathName();
+    // One log per test process and panel: GUI tests run side by side.
+    static int started = 0;
+    const auto log = juce::File (SORELL_TEST_ARTIFACTS_DIR)
+                         .getChildFile ("panel-" + juce::String (::getpid()) + "-" + juce::String (++started) + ".log")
+                         .getFullPathName();
     pid = ::fork();
     if (pid == 0)
     {
@@ -33,8 +37,11 @@ bool PanelProcess::start()
         ::prctl (PR_SET_PDEATHSIG, SIGKILL);
         ::setenv ("HOME", homePath.toRawUTF8(), 1);
         ::setenv ("XDG_RUNTIME_DIR", homePath.toRawUTF8(), 1);
+        // Without a folder of its own the panel uses one in its private home.
         if (runtimePath.isNotEmpty())
             ::setenv ("SORELL_RUNTIME_DIR", runtimePath.toRawUTF8(), 1);
+        else
+            ::unsetenv ("SORELL_RUNTIME_DIR");
         const int out = ::open (log.toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2 (out, 1);
         ::dup2 (out, 2);

@@ -74,8 +74,15 @@ bool SimulatorFixture::Daemon::start (const juce::StringArray& serveArguments)
         argv.push_back (s.data());
     argv.push_back (nullptr);
 
-    // The daemon inherits SORELL_RUNTIME_DIR, set for this process.
-    if (::posix_spawn (&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    // The daemon inherits SORELL_RUNTIME_DIR, set for this process, and no descriptor
+    // beyond the standard three: a daemon that outlives a killed test must not keep
+    // holding what the test held (a lock that serialises test runs, say).
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init (&actions);
+    ::posix_spawn_file_actions_addclosefrom_np (&actions, 3);
+    const int spawned = ::posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy (&actions);
+    if (spawned != 0)
     {
         pid = -1;
         return false;

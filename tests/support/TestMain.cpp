@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 int main (int argc, char** argv)
 {
@@ -19,6 +21,12 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "cannot start Xvfb\n");
         return 1;
     }
+    // The program started in this process takes the user's single-instance lock in its
+    // runtime folder: a private one, so that no panel running on the machine stops it.
+    const auto runtime = juce::File (SORELL_TEST_ARTIFACTS_DIR).getChildFile ("gui-rt-" + juce::String (::getpid()));
+    runtime.createDirectory();
+    ::chmod (runtime.getFullPathName().toRawUTF8(), 0700);
+    ::setenv ("SORELL_RUNTIME_DIR", runtime.getFullPathName().toRawUTF8(), 1);
 #else
     // Layers without a display of their own must not fall back to ":0", which may be a GUI
     // test's server that vanishes under them.
@@ -32,5 +40,8 @@ int main (int argc, char** argv)
         result = RUN_ALL_TESTS();
         juce::DeletedAtShutdown::deleteAll();
     }
+#if SORELL_TEST_OWN_DISPLAY
+    runtime.deleteRecursively();
+#endif
     return result;
 }

@@ -122,6 +122,10 @@ bool TlsCraftedServer::play (SSL* session)
                     return false;
                 break;
             }
+            case Step::Kind::trickle:
+                if (!trickle (session, step))
+                    return false;
+                break;
             case Step::Kind::stall:
                 while (!stopping)
                     std::this_thread::sleep_for (std::chrono::milliseconds (10));
@@ -129,6 +133,18 @@ bool TlsCraftedServer::play (SSL* session)
             case Step::Kind::cut:
                 return false;
         }
+    }
+    return true;
+}
+
+bool TlsCraftedServer::trickle (SSL* session, const Step& step)
+{
+    for (const char byte : step.bytes)
+    {
+        size_t written = 0;
+        if (stopping || SSL_write_ex (session, &byte, 1, &written) != 1)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (step.pauseMs));
     }
     return true;
 }

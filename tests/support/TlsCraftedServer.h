@@ -21,14 +21,17 @@ public:
     {
         enum class Kind
         {
-            send,  // write these bytes in one TLS record
-            stall, // keep the connection open, silent, until the server stops
-            cut    // close the connection without close_notify
+            send,    // write these bytes in one TLS record
+            trickle, // write these bytes one at a time, a pause after each, until the server stops
+            stall,   // keep the connection open, silent, until the server stops
+            cut      // close the connection without close_notify
         };
         Kind kind;
         std::string bytes;
+        int pauseMs = 0;
 
         static Step send (std::string bytes) { return {Kind::send, std::move (bytes)}; }
+        static Step trickle (std::string bytes, int pauseMs) { return {Kind::trickle, std::move (bytes), pauseMs}; }
         static Step stall() { return {Kind::stall, {}}; }
         static Step cut() { return {Kind::cut, {}}; }
     };
@@ -49,6 +52,7 @@ private:
     void serve (int client);
     bool readRequest (SSL* session);
     bool play (SSL* session);
+    bool trickle (SSL* session, const Step& step);
 
     const std::vector<Step> script;
     SSL_CTX* context = nullptr;

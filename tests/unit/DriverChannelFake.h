@@ -30,6 +30,7 @@ struct FakeDriverWorld
     std::vector<Device> devices;
     int openError = 0; // errno of a failing open, 0 to succeed
     bool failRequests = false;
+    bool timeOutRequests = false; // the driver accepts but never answers
     int requestDelayMs = 0;
     DriverChannel::ParamBlock statusReply{};
     juce::StringArray openedPaths;
@@ -101,7 +102,8 @@ public:
 
         const std::lock_guard<std::mutex> g (world->lock);
         --world->inFlight;
-        if (world->failRequests)
+        late = world->timeOutRequests;
+        if (world->failRequests || late)
             return false;
         std::fill (output, output + size, uint8_t{0});
         if (code == DriverFrame::paramCode)
@@ -109,8 +111,11 @@ public:
         return true;
     }
 
+    bool timedOut() const override { return late; }
+
 private:
     std::shared_ptr<FakeDriverWorld> world;
+    bool late = false;
 };
 
 class FakeDriverDevices : public DriverDevices

@@ -1,12 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux side of the driver devices: the published device folders and the socket.
 #include "device/DriverFrame.h"
+#include "platform/DebugLog.h"
 #include "platform/SocketDriverConnection.h"
 #include "platform/SocketDriverDevices.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
+#include <functional>
+#include <future>
+#include <optional>
+#include <pthread.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -34,13 +44,76 @@ struct SocketPair
     }
     int fds[2] = {-1, -1};
 };
+
+// A private runtime folder for one test, removed afterwards.
+struct RuntimeDir
+{
+    RuntimeDir()
+    {
+        folder.createDirectory();
+        ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
+    }
+    ~RuntimeDir() { folder.deleteRecursively(); }
+    juce::File folder = juce::File::createTempFile ("rt");
+};
+
+// A listening socket that never accepts.
+int listenAt (const juce::File& file, int backlog)
+{
+    const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const auto path = file.getFullPathName().toStdString();
+    std::copy (path.begin(), path.end(), address.sun_path);
+    if (::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0 || ::listen (fd, backlog) != 0)
+    {
+        ::close (fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Interrupts one thread with a signal whose handler does nothing, as a profiler or a
+// debugger would, until stopped. The handler stays: a signal may still be on its way.
+class SignalStorm
+{
+public:
+    explicit SignalStorm (pthread_t target)
+    {
+        struct sigaction action
+        {
+        };
+        action.sa_handler = [] (int) {};
+        sigemptyset (&action.sa_mask);
+        action.sa_flags = 0; // no SA_RESTART: waits end with EINTR
+        ::sigaction (SIGUSR1, &action, nullptr);
+        thread = std::thread (
+            [this, target]
+            {
+                while (!stop)
+                {
+                    ::pthread_kill (target, SIGUSR1);
+                    std::this_thread::sleep_for (std::chrono::milliseconds (3));
+                }
+            });
+    }
+    ~SignalStorm()
+    {
+        stop = true;
+        thread.join();
+    }
+
+private:
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
 } // namespace
 
 TEST (DriverChannelSocket, DeviceFoldersInNameOrder)
 {
-    juce::TemporaryFile temp;
-    const auto folder = temp.getFile();
-    SocketDriverDevices devices (folder);
+    RuntimeDir runtime;
+    const auto folder = runtime.folder.getChildFile ("devices");
+    SocketDriverDevices devices (runtime.folder);
     juce::StringArray ids{"stale"};
     EXPECT_TRUE (devices.listDevices (ids)) << "no folder means no devices, not a failure";
     EXPECT_TRUE (ids.isEmpty());
@@ -64,7 +137,112 @@ TEST (DriverChannelSocket, DeviceFoldersInNameOrder)
     EXPECT_NE (error, 0);
     EXPECT_EQ (devices.openControl ("/" + juce::String::repeatedString ("p", 200), error), nullptr);
     EXPECT_EQ (error, ENAMETOOLONG);
-    folder.deleteRecursively();
+}
+
+// Anyone who may write into the runtime folder could publish a driver of their own there.
+TEST (DriverChannelSocket, RuntimeFolderOthersMayChangeIsRefused)
+{
+    RuntimeDir runtime;
+    const auto path = runtime.folder.getFullPathName().toStdString();
+    runtime.folder.getChildFile ("devices/0001").createDirectory();
+    SocketDriverDevices devices (runtime.folder);
+    juce::StringArray ids;
+    ASSERT_TRUE (devices.listDevices (ids));
+    EXPECT_EQ (ids.size(), 1);
+
+    for (const mode_t mode : {0770, 0707, 0777})
+    {
+        ::chmod (path.c_str(), mode);
+        DebugLog::Capture capture;
+        EXPECT_FALSE (devices.listDevices (ids)) << std::oct << mode;
+        EXPECT_TRUE (ids.isEmpty());
+        EXPECT_TRUE (capture.lines().joinIntoString ("\n").contains ("refused")) << std::oct << mode;
+    }
+    ::chmod (path.c_str(), 0750);
+    EXPECT_TRUE (devices.listDevices (ids)) << "readable by others is no harm";
+
+    if (::geteuid() == 0)
+    {
+        ASSERT_EQ (::chown (path.c_str(), 65534, 65534), 0);
+        EXPECT_FALSE (devices.listDevices (ids)) << "a folder of another user";
+        ::chown (path.c_str(), 0, 0);
+    }
+}
+
+// A driver socket of another user is refused, whoever put it where the panel looks.
+TEST (DriverChannelSocket, DriverOfAnotherUserIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to listen as another user";
+    RuntimeDir runtime;
+    const auto socketFile = runtime.folder.getChildFile ("xmosctl");
+    int ready[2];
+    ASSERT_EQ (::pipe (ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        // The peer's credentials are those it had when it began to listen.
+        const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const auto path = socketFile.getFullPathName().toStdString();
+        std::copy (path.begin(), path.end(), address.sun_path);
+        if (::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0 || ::setgid (65534) != 0 ||
+            ::setuid (65534) != 0 || ::listen (fd, 4) != 0)
+            ::_exit (1);
+        ::write (ready[1], "r", 1);
+        ::pause();
+        ::_exit (0);
+    }
+    char byte = 0;
+    ASSERT_EQ (::read (ready[0], &byte, 1), 1);
+
+    SocketDriverDevices devices (runtime.folder);
+    DebugLog::Capture capture;
+    int error = 0;
+    EXPECT_EQ (devices.openControl (socketFile.getFullPathName(), error), nullptr);
+    EXPECT_EQ (error, EPERM);
+    EXPECT_TRUE (capture.lines().joinIntoString ("\n").contains ("another user"));
+    ::kill (child, SIGKILL);
+    ::waitpid (child, nullptr, 0);
+    ::close (ready[0]);
+    ::close (ready[1]);
+}
+
+// A driver whose queue of waiting connections is full must not hold the panel in connect().
+TEST (DriverChannelSocket, ConnectGivesUpAfterItsTimeOut)
+{
+    RuntimeDir runtime;
+    const auto socketFile = runtime.folder.getChildFile ("xmosctl");
+    const int listener = listenAt (socketFile, 0);
+    ASSERT_GE (listener, 0);
+    std::vector<int> waiting;
+    for (int i = 0; i < 64; ++i)
+    {
+        const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const auto path = socketFile.getFullPathName().toStdString();
+        std::copy (path.begin(), path.end(), address.sun_path);
+        const bool queued = ::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+        waiting.push_back (fd);
+        if (!queued)
+            break;
+    }
+
+    SocketDriverDevices devices (runtime.folder);
+    auto attempt = std::async (std::launch::async,
+                               [&]
+                               {
+                                   int error = 0;
+                                   return devices.openControl (socketFile.getFullPathName(), error) == nullptr;
+                               });
+    const bool ended = attempt.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
+    ::close (listener); // frees a connect() that hangs, so the test can end either way
+    EXPECT_TRUE (ended) << "connect() waited for the driver without a time-out";
+    EXPECT_TRUE (attempt.get());
+    for (const int fd : waiting)
+        ::close (fd);
 }
 
 TEST (DriverChannelSocket, RepliesDecideTheResult)
@@ -123,6 +301,7 @@ TEST (DriverChannelSocket, SilentOrGoneDriverFailsWithoutHangingOrSignals)
     SocketPair silent;
     SocketDriverConnection waiting (silent.panel(), 50);
     EXPECT_FALSE (waiting.transact (DriverFrame::paramCode, block.data(), block.data(), block.size()));
+    EXPECT_TRUE (waiting.timedOut());
     silent.reply (1, std::vector<uint8_t> (128, 0));
     EXPECT_FALSE (waiting.transact (DriverFrame::paramCode, block.data(), block.data(), block.size()))
         << "a late reply must not be taken for the next request's";
@@ -133,4 +312,52 @@ TEST (DriverChannelSocket, SilentOrGoneDriverFailsWithoutHangingOrSignals)
     // Writing to a socket without a reader would raise SIGPIPE and end the test program.
     EXPECT_FALSE (closed.transact (DriverFrame::paramCode, block.data(), block.data(), block.size()));
     EXPECT_FALSE (closed.transact (DriverFrame::paramCode, block.data(), block.data(), block.size()));
+    EXPECT_FALSE (closed.timedOut()) << "a driver that went away is no hung driver";
+}
+
+// Signals that interrupt the wait for a reply neither lose the reply nor stretch the wait.
+TEST (DriverChannelSocket, SignalsDuringARequestAreNoLoss)
+{
+    // Runs one request on a thread of its own under a storm of signals; the outcome, or
+    // nothing when it did not end within ten seconds (`unblock` then ends it).
+    const auto underSignals = [] (SocketDriverConnection& connection, const std::function<void()>& meanwhile,
+                                  const std::function<void()>& unblock) -> std::optional<bool>
+    {
+        std::atomic<int> outcome{-1};
+        std::array<uint8_t, 128> block{};
+        std::thread requester (
+            [&] {
+                outcome =
+                    connection.transact (DriverFrame::paramCode, block.data(), block.data(), block.size()) ? 1 : 0;
+            });
+        {
+            const SignalStorm storm (requester.native_handle());
+            meanwhile();
+            for (int waited = 0; outcome < 0 && waited < 10000; waited += 5)
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+        const int ended = outcome;
+        if (ended < 0)
+            unblock();
+        requester.join();
+        return ended < 0 ? std::nullopt : std::optional<bool> (ended == 1);
+    };
+
+    SocketPair answering;
+    SocketDriverConnection connection (answering.panel(), 2000);
+    const auto answered = underSignals (
+        connection,
+        [&]
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (60)); // a few signals land first
+            answering.reply (1, std::vector<uint8_t> (128, 7));
+        },
+        [] {});
+    EXPECT_EQ (answered, std::optional<bool> (true)) << "the reply that came is taken";
+
+    SocketPair silent;
+    SocketDriverConnection waiting (silent.panel(), 100);
+    const auto gaveUp = underSignals (
+        waiting, [] {}, [&] { silent.closePeer(); });
+    EXPECT_EQ (gaveUp, std::optional<bool> (false)) << "signals must not keep restarting the wait";
 }

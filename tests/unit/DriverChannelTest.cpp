@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -202,6 +203,40 @@ TEST_F (ChannelFixture, CloseWaitsForARequestInFlight)
     EXPECT_EQ (result, 0);
     EXPECT_FALSE (world->closedUnderRequest);
     EXPECT_EQ (world->connections(), 0);
+}
+
+// A driver that accepts but never answers costs one request time-out, after which the
+// channel stays closed for a second: the message thread, which waits for the channel
+// while the worker's request runs, is held at most once a second.
+TEST (DriverChannelHungDriver, NotReopenedForASecondAfterATimeOut)
+{
+    auto world = std::make_shared<FakeDriverWorld>();
+    world->addDriver ("0001", "/r/0001/global");
+    auto now = std::chrono::steady_clock::time_point() + std::chrono::hours (1);
+    DriverChannel channel (std::make_unique<FakeDriverDevices> (world), [&] { return now; });
+    DebugLog::Capture capture;
+
+    ASSERT_TRUE (channel.open());
+    world->timeOutRequests = true;
+    DriverChannel::ParamBlock reply{};
+    EXPECT_EQ (channel.paramRequest (DriverStatus::request(), reply), DriverChannel::failedResult);
+    EXPECT_TRUE (capture.lines().joinIntoString ("\n").contains ("did not answer in time"));
+
+    const auto opensBefore = world->openedPaths.size();
+    now += DriverChannel::reopenBackOff - std::chrono::milliseconds (1);
+    EXPECT_FALSE (channel.open());
+    EXPECT_FALSE (channel.isOpen()) << "open() still closes what was open";
+    EXPECT_EQ (world->openedPaths.size(), opensBefore) << "no connection is even tried";
+
+    now += std::chrono::milliseconds (1);
+    EXPECT_TRUE (channel.open());
+    world->timeOutRequests = false;
+    EXPECT_EQ (channel.paramRequest (DriverStatus::request(), reply), 0);
+
+    // A request that the driver refuses is no time-out: the channel opens again at once.
+    world->setFailing (true);
+    EXPECT_EQ (channel.paramRequest (DriverStatus::request(), reply), DriverChannel::failedResult);
+    EXPECT_TRUE (channel.open());
 }
 
 TEST (DriverStatus, ReplyFieldsAndStatusMessageBlock)

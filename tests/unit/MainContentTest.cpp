@@ -299,6 +299,31 @@ TEST_F (MainContentFixture, WorkerFollowsTheDriver)
     EXPECT_FALSE (child (*main, "ratePanel").isEnabled());
 }
 
+// The worker keeps its 100 ms rhythm with one wait per round: a hundred 1 ms sleeps per
+// round made most of the idle panel's cost. Counted as the worker thread's voluntary
+// context switches per round, which do not depend on the machine's speed.
+TEST_F (MainContentFixture, WorkerSleepsOncePerRound)
+{
+    world->addDriver ("0001", "/r/0001/global");
+    build (true);
+    const auto switches = []
+    {
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+            if (task.getChildFile ("comm").loadFileAsString().trim() == "brivel")
+                for (const auto& line : juce::StringArray::fromLines (task.getChildFile ("status").loadFileAsString()))
+                    if (line.startsWith ("voluntary_ctxt_switches:"))
+                        return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+        return juce::int64 (-1);
+    };
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return world->requestCount() >= 1; }, 3000));
+    const auto switchesBefore = switches();
+    const auto roundsBefore = world->requestCount();
+    ASSERT_GE (switchesBefore, 0) << "no worker thread named brivel";
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return world->requestCount() >= roundsBefore + 5; }, 5000));
+    const auto rounds = static_cast<juce::int64> (world->requestCount() - roundsBefore);
+    EXPECT_LT (switches() - switchesBefore, rounds * 10) << rounds << " rounds";
+}
+
 TEST_F (MainContentFixture, BackgroundFollowsTheSkinFile)
 {
     juce::TemporaryFile folder;

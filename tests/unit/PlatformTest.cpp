@@ -2,6 +2,7 @@
 #include "app/mytrayicon.h"
 #include "platform/AnsiText.h"
 #include "platform/DebugLog.h"
+#include "platform/InstanceLock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RuntimeFolder.h"
 
@@ -10,12 +11,29 @@
 #include <sys/stat.h>
 #include <thread>
 
-TEST (AnsiText, RoundTripsChineseThroughGbk)
+// Pinned to the code page's own bytes: a round trip through one codec would pass with any
+// wrong table, and the card and its libraries read these bytes, not our codec.
+TEST (AnsiText, ConvertsToAndFromTheGbkCodePage)
 {
-    const auto text = juce::String::fromUTF8 ("擦除设备程序 v1.2");
-    const auto gbk = AnsiText::fromString (text);
-    EXPECT_EQ (gbk.size(), 6u * 2 + 5);
-    EXPECT_EQ (AnsiText::toString (gbk.data(), gbk.size()), text);
+    const struct
+    {
+        const char* text;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"升", {0xC9, 0xFD}},
+        {"升级完成", {0xC9, 0xFD, 0xBC, 0xB6, 0xCD, 0xEA, 0xB3, 0xC9}},
+        {"擦除设备程序 v1.2",
+         {0xB2, 0xC1, 0xB3, 0xFD, 0xC9, 0xE8, 0xB1, 0xB8, 0xB3, 0xCC, 0xD0, 0xF2, 0x20, 0x76, 0x31, 0x2E, 0x32}},
+        {"掌声", {0xD5, 0xC6, 0xC9, 0xF9}},
+    };
+    for (const auto& c : cases)
+    {
+        const auto text = juce::String::fromUTF8 (c.text);
+        const auto gbk = AnsiText::fromString (text);
+        EXPECT_EQ (std::vector<uint8_t> (gbk.begin(), gbk.end()), c.bytes) << c.text;
+        const std::string raw (c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ (AnsiText::toString (raw.data(), raw.size()), text) << c.text;
+    }
 }
 
 TEST (AnsiText, ReadsStopAtZeroOrLimit)
@@ -62,6 +80,32 @@ TEST (RuntimeFolder, CreatedPrivate)
     EXPECT_EQ (info.st_mode & 0777, 0700u);
     dir.deleteRecursively();
     unsetenv ("SORELL_RUNTIME_DIR");
+}
+
+TEST (InstanceLock, OnePerRuntimeFolder)
+{
+    const auto privateFolder = []
+    {
+        auto folder = juce::File::createTempFile ("rt");
+        folder.createDirectory();
+        ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
+        return folder;
+    };
+    const auto mine = privateFolder();
+    const auto other = privateFolder();
+    {
+        const InstanceLock first (mine);
+        EXPECT_EQ (first.state(), InstanceLock::State::held);
+        EXPECT_EQ (InstanceLock (mine).state(), InstanceLock::State::taken) << "a second start of the same user";
+        EXPECT_EQ (InstanceLock (other).state(), InstanceLock::State::held) << "another runtime folder is not blocked";
+    }
+    EXPECT_EQ (InstanceLock (mine).state(), InstanceLock::State::held) << "free again once the first ends";
+
+    // A folder others may write into could hold a lock file of theirs: no lock is taken.
+    ::chmod (mine.getFullPathName().toRawUTF8(), 0777);
+    EXPECT_EQ (InstanceLock (mine).state(), InstanceLock::State::unusable);
+    mine.deleteRecursively();
+    other.deleteRecursively();
 }
 
 TEST (TrayIcon, AboutTextUsesFirstVersionLine)

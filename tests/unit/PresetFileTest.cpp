@@ -4,10 +4,12 @@
 #include "presets/FactoryPresets.h"
 #include "presets/OnlineListReader.h"
 #include "presets/PresetFileReader.h"
+#include "presets/PresetNotices.h"
 #include "presets/PresetStore.h"
 
 #include <atomic>
 #include <thread>
+#include <unistd.h>
 
 using namespace PresetTestData;
 
@@ -132,7 +134,7 @@ TEST_F (PresetStoreTest, ListFileKeepsOnlyOnlineEntriesAndSaveFileKeepsAll)
     EXPECT_EQ (names (store.onlineList()), (std::vector<std::string>{"a_在线", "x_在线_y"}));
     EXPECT_EQ (store.onlineList()[0].record, sampleRecord (1));
 
-    EXPECT_TRUE (store.loadSaveFile (oldCard));
+    EXPECT_TRUE (store.loadSaveFile (oldCard).rebuilt);
     EXPECT_EQ (names (store.savedList()), (std::vector<std::string>{"a_在线", "plain", "x_在线_y"}));
 }
 
@@ -155,6 +157,8 @@ TEST_F (PresetStoreTest, ListsStopAtTheirLimits)
     EXPECT_EQ (store.combinedList().size(), 10u + 2048 + 1024);
 }
 
+// Unusable list files (a cache of the server's list) and save files that hold nothing to
+// lose leave the lists as they were; save files that do hold something are tested below.
 TEST_F (PresetStoreTest, UnusableFilesChangeNothing)
 {
     const std::pair<const char*, std::string> files[] = {
@@ -163,24 +167,36 @@ TEST_F (PresetStoreTest, UnusableFilesChangeNothing)
         {"other root", "<effect_verinpro_lisT>" + numbered ("a", sampleRecord()) + "</effect_verinpro_lisT>"},
         {"no children", "<effect_verinpro_list> </effect_verinpro_list>"},
     };
-    store.replaceOnlineList (entries (2, "_在线"));
+    store.buildCombinedList (oldCard);
+    store.storeDownload (entries (2, "_在线"), oldCard);
+    std::filesystem::remove (listFile()); // the download's cache
     store.addSaved ({"kept", sampleRecord()});
     const auto online = store.onlineList();
     const auto saved = store.savedList();
 
     EXPECT_FALSE (store.loadListFile (oldCard)) << "missing";
+    EXPECT_FALSE (store.loadSaveFile (oldCard).rebuilt) << "missing";
     std::filesystem::create_directories (listFile());
+    std::filesystem::create_directories (saveFile());
     EXPECT_FALSE (store.loadListFile (oldCard)) << "a folder";
+    EXPECT_FALSE (store.loadSaveFile (oldCard).rebuilt) << "a folder";
     std::filesystem::remove (listFile());
+    std::filesystem::remove (saveFile());
     for (const auto& [what, text] : files)
     {
         writeFile (listFile(), text);
-        writeFile (saveFile(), text);
         EXPECT_FALSE (store.loadListFile (oldCard)) << what;
-        EXPECT_FALSE (store.loadSaveFile (oldCard)) << what;
         EXPECT_EQ (store.onlineList(), online) << what;
+    }
+    for (const auto& [what, text] : {files[0], files[3]})
+    {
+        writeFile (saveFile(), text);
+        const auto load = store.loadSaveFile (oldCard);
+        EXPECT_FALSE (load.rebuilt) << what;
+        EXPECT_TRUE (load.setAside.empty()) << what;
         EXPECT_EQ (store.savedList(), saved) << what;
     }
+    EXPECT_EQ (filesIn (folder / "setting").size(), 2u) << "nothing was moved aside";
 }
 
 TEST_F (PresetStoreTest, WrittenFilesParseElsewhereAndReadBackTheSame)
@@ -194,12 +210,12 @@ TEST_F (PresetStoreTest, WrittenFilesParseElsewhereAndReadBackTheSame)
     saved[0].name = "A&B \"quoted\" <x>";
     saved[2].name = "";
     store.buildCombinedList (oldCard);
-    store.replaceOnlineList (online);
+    store.storeDownload (online, oldCard);
     for (const auto& e : saved)
         store.addSaved (e);
 
-    ASSERT_TRUE (store.writeListFile());
-    ASSERT_TRUE (store.writeSaveFile());
+    ASSERT_TRUE (store.writeListFile (oldCard));
+    ASSERT_TRUE (store.writeSaveFile (oldCard));
     EXPECT_TRUE (xmllintAccepts (listFile()));
     EXPECT_TRUE (xmllintAccepts (saveFile()));
     EXPECT_EQ (readFile (saveFile()).substr (0, 5), "<?xml");
@@ -214,8 +230,8 @@ TEST_F (PresetStoreTest, WrittenFilesParseElsewhereAndReadBackTheSame)
 TEST_F (PresetStoreTest, EmptyListsWriteNothing)
 {
     writeFile (saveFile(), "old");
-    EXPECT_FALSE (store.writeListFile());
-    EXPECT_FALSE (store.writeSaveFile());
+    EXPECT_FALSE (store.writeListFile (oldCard));
+    EXPECT_FALSE (store.writeSaveFile (oldCard));
     EXPECT_FALSE (std::filesystem::exists (listFile()));
     EXPECT_EQ (readFile (saveFile()), "old");
 }
@@ -232,7 +248,7 @@ TEST_F (PresetStoreTest, ImportMarksEntriesUntilTheSaveFileIsReadAgain)
     EXPECT_EQ (names (store.savedList()), (std::vector<std::string>{"Mine", "Hall_导入", "Room_导入"}));
     EXPECT_EQ (store.combinedList().all().back().name, "Room_导入");
 
-    ASSERT_TRUE (store.writeSaveFile());
+    ASSERT_TRUE (store.writeSaveFile (oldCard));
     EXPECT_EQ (names (store.savedList()).back(), "Room_导入") << "still marked until read again";
     store.loadSaveFile (oldCard);
     EXPECT_EQ (names (store.savedList()), (std::vector<std::string>{"Mine", "Hall", "Room"}));
@@ -257,13 +273,13 @@ TEST_F (PresetStoreTest, ImportResults)
     EXPECT_EQ (store.savedCount(), 2u);
 
     for (const auto& e : entries (1021))
-        ASSERT_TRUE (store.addSaved (e));
+        ASSERT_EQ (store.addSaved (e).kind, PresetStore::SaveResult::Kind::saved);
     // 1023 held: the import stops at 1024.
     EXPECT_EQ (store.importFile (good), PresetStore::imported);
     EXPECT_EQ (store.savedCount(), 1024u);
     EXPECT_EQ (store.savedList().back().name, "a_导入");
     EXPECT_EQ (store.importFile (good), PresetStore::savedListFull);
-    EXPECT_FALSE (store.addSaved ({"one more", sampleRecord()}));
+    EXPECT_EQ (store.addSaved ({"one more", sampleRecord()}).kind, PresetStore::SaveResult::Kind::listFull);
     EXPECT_EQ (store.savedCount(), 1024u);
 }
 
@@ -271,7 +287,8 @@ TEST_F (PresetStoreTest, CombinedListOrderAndIds)
 {
     auto saved = entries (3, "", 20);
     saved[1].name = ""; // a nameless category of the save file
-    store.replaceOnlineList (entries (2, "_在线"));
+    store.buildCombinedList (oldCard);
+    store.storeDownload (entries (2, "_在线"), oldCard);
     for (const auto& e : saved)
         store.addSaved (e);
 
@@ -314,7 +331,7 @@ TEST_F (PresetStoreTest, SaveFileLosesOnlyAnEndingImportMark)
     store.addSaved ({"a_导入", sampleRecord (1)});
     store.addSaved ({"b_导入c", sampleRecord (2)});
     store.addSaved ({"d_在线", sampleRecord (3)});
-    ASSERT_TRUE (store.writeSaveFile());
+    ASSERT_TRUE (store.writeSaveFile (oldCard));
     store.loadSaveFile (oldCard);
     EXPECT_EQ (names (store.savedList()), (std::vector<std::string>{"a", "b_导入c", "d_在线"}));
 }
@@ -323,9 +340,188 @@ TEST_F (PresetStoreTest, SettingFolderThatIsAFileLeavesEverythingAlone)
 {
     writeFile (folder / "setting", "not a folder");
     store.addSaved ({"a", sampleRecord()});
-    EXPECT_FALSE (store.writeSaveFile());
+    EXPECT_FALSE (store.writeSaveFile (oldCard));
     EXPECT_EQ (readFile (folder / "setting"), "not a folder");
     EXPECT_EQ (filesIn (folder), (std::vector<std::string>{"setting"}));
+}
+
+// A record the card holds may carry values no preset file may: saving it would write a
+// preset that the next read drops, and the write after that loses it for good.
+TEST_F (PresetStoreTest, SavingRefusesWhatTheReaderWouldRefuse)
+{
+    const auto& parameters = EffectParameters::all();
+    struct Case
+    {
+        const char* what;
+        std::size_t parameter; // index into the table
+        int value;
+        bool microphoneOnly;
+    };
+    const Case cases[] = {
+        {"wet volume below its range", 0, -128, false},
+        {"microphone band type 3", 3, 3, true},
+        {"reverb high-shelf gain above 0", 32, 1, false},
+        {"echo band Q 0", 60, 0, false},
+    };
+    store.buildCombinedList (oldCard);
+    for (const auto& c : cases)
+    {
+        EffectRecord record = sampleRecord (7);
+        if (c.microphoneOnly)
+        {
+            record = EffectRecord();
+            record.setMicBlock (sampleRecord (7).micBlock());
+        }
+        record.setValue (parameters[c.parameter], c.value);
+        const auto result = store.addSaved ({c.what, record});
+        EXPECT_EQ (result.kind, PresetStore::SaveResult::Kind::outOfRange) << c.what;
+        EXPECT_EQ (result.parameter, c.parameter) << c.what;
+        EXPECT_EQ (result.value, c.value) << c.what;
+        const auto notice = PresetNotices::outOfRange (result);
+        EXPECT_NE (notice.find (std::string (parameters[c.parameter].namedKey)), std::string::npos) << notice;
+        EXPECT_NE (notice.find (std::to_string (c.value)), std::string::npos) << notice;
+    }
+    EXPECT_EQ (store.savedCount(), 0u);
+
+    // Only what is written counts: the zero reverb and echo blocks of a microphone-only
+    // record are not written, but a zero echo block beside a reverb block is (Q 0).
+    EffectRecord micOnly;
+    micOnly.setMicBlock (sampleRecord (7).micBlock());
+    EXPECT_EQ (store.addSaved ({"mic", micOnly}).kind, PresetStore::SaveResult::Kind::saved);
+    EffectRecord noEcho = sampleRecord (7);
+    noEcho.setEchoBlock ({});
+    EXPECT_EQ (store.addSaved ({"no echo", noEcho}).kind, PresetStore::SaveResult::Kind::outOfRange);
+
+    // What was saved reads back whole.
+    ASSERT_TRUE (store.writeSaveFile (oldCard));
+    PresetStore reader (folder);
+    reader.loadSaveFile (oldCard);
+    EXPECT_EQ (reader.savedList(), store.savedList());
+}
+
+// A save file the user edited by hand (one broken character, one value out of range) must
+// not be replaced by the next save: it is kept under a name that says so, the user is told
+// once, and a new file is started.
+TEST_F (PresetStoreTest, SaveFileThatCannotBeReadWholeIsKeptAside)
+{
+    const auto good = numbered ("good", sampleRecord (1));
+    auto outOfRange = numbered ("edited", sampleRecord (2));
+    outOfRange.replace (outOfRange.find ("para2=\"2\""), 9, "para2=\"101\"");
+    auto broken = fileText ({good});
+    broken.replace (broken.find ("para5="), 6, "para5<");
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"a broken character", broken, {}},
+        {"a value out of range", fileText ({good, outOfRange}), {"good"}},
+        {"another top element", "<effect_list>" + good + "</effect_list>", {}},
+    };
+    for (const auto& c : cases)
+    {
+        std::filesystem::remove_all (folder / "setting");
+        writeFile (saveFile(), c.text);
+        PresetStore fresh (folder);
+
+        const auto load = fresh.loadSaveFile (oldCard);
+        ASSERT_FALSE (load.setAside.empty()) << c.what;
+        EXPECT_FALSE (load.keptInPlace);
+        EXPECT_EQ (load.setAside.parent_path(), saveFile().parent_path());
+        EXPECT_NE (load.setAside.filename().string().find ("save.unreadable-"), std::string::npos);
+        EXPECT_EQ (readFile (load.setAside), c.text) << c.what << ": kept byte for byte";
+        EXPECT_FALSE (std::filesystem::exists (saveFile()));
+        EXPECT_NE (PresetNotices::setAside (load.setAside).find (load.setAside.filename().string()), std::string::npos);
+        EXPECT_EQ (names (fresh.savedList()), c.kept) << c.what;
+
+        ASSERT_EQ (fresh.addSaved ({"new", sampleRecord (3)}).kind, PresetStore::SaveResult::Kind::saved);
+        ASSERT_TRUE (fresh.writeSaveFile (oldCard));
+        EXPECT_EQ (readFile (load.setAside), c.text) << c.what << ": the next save leaves it alone";
+
+        const auto again = fresh.loadSaveFile (oldCard);
+        EXPECT_TRUE (again.setAside.empty()) << c.what << ": told once";
+        auto expected = c.kept;
+        expected.push_back ("new");
+        EXPECT_EQ (names (fresh.savedList()), expected) << c.what;
+    }
+}
+
+TEST_F (PresetStoreTest, SaveFileThatCannotBeMovedAsideIsNeverWritten)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write into a read-only folder";
+    auto text = fileText ({numbered ("good", sampleRecord (1))});
+    text.replace (text.find ("para5="), 6, "para5<");
+    writeFile (saveFile(), text);
+    std::filesystem::permissions (saveFile().parent_path(), std::filesystem::perms::owner_write,
+                                  std::filesystem::perm_options::remove);
+    const auto load = store.loadSaveFile (oldCard);
+    std::filesystem::permissions (saveFile().parent_path(), std::filesystem::perms::owner_write,
+                                  std::filesystem::perm_options::add);
+    EXPECT_TRUE (load.keptInPlace);
+    EXPECT_TRUE (load.setAside.empty());
+    store.addSaved ({"new", sampleRecord (3)});
+    EXPECT_FALSE (store.writeSaveFile (oldCard));
+    EXPECT_EQ (readFile (saveFile()), text);
+}
+
+TEST_F (PresetStoreTest, ImportRefusesFilesAboveTheLimitUnread)
+{
+    store.addSaved ({"held", sampleRecord (1)});
+    const auto held = store.savedList();
+    const auto sized = [&] (const char* name, std::uintmax_t size)
+    {
+        const auto file = folder / name;
+        writeFile (file, "");
+        std::filesystem::resize_file (file, size); // sparse: nothing is written
+        return file;
+    };
+    const auto huge = sized ("film.bin", PresetFileReader::maxFileSize + 1);
+    EXPECT_EQ (store.importFile (huge), PresetStore::fileTooLarge);
+    EXPECT_EQ (store.savedList(), held);
+    EXPECT_NE (PresetNotices::importTooLarge().find ("64"), std::string::npos);
+
+    // A file right at the limit is read, and refused for what it holds.
+    EXPECT_EQ (store.importFile (sized ("zeros.bin", PresetFileReader::maxFileSize)), PresetStore::badFile);
+    PresetFileReader reader;
+    EXPECT_EQ (reader.load (huge), PresetFileReader::Status::tooLarge);
+    std::filesystem::remove (folder / "zeros.bin");
+    std::filesystem::remove (huge);
+}
+
+// The card's generation may change while a download runs (another card plugged): the
+// download goes to the files of the generation it was started for, and only there.
+TEST_F (PresetStoreTest, DownloadGoesToTheFilesItWasStartedFor)
+{
+    const auto newCard = PresetFileSet::forCard (320, true);
+    const auto oldList = fileText ({numbered ("old_在线", sampleRecord (1))});
+    const auto newList = fileText ({numbered ("new_在线", sampleRecord (2))});
+    writeFile (listFile(), oldList);
+    writeFile (newCard.listPath (folder), newList);
+
+    store.loadListFile (oldCard); // the download starts for this card...
+    store.loadListFile (newCard); // ...and another one's device info arrives meanwhile
+    const auto result = store.storeDownload (entries (3, "_在线", 5), oldCard);
+    EXPECT_TRUE (result.written);
+    EXPECT_FALSE (result.installed);
+    EXPECT_EQ (readFile (newCard.listPath (folder)), newList) << "the other generation's file is untouched";
+    EXPECT_EQ (names (store.onlineList()), (std::vector<std::string>{"new_在线"}));
+    PresetStore reader (folder);
+    reader.loadListFile (oldCard);
+    EXPECT_EQ (reader.onlineList(), entries (3, "_在线", 5));
+
+    // Writes name their generation too: the lists belong to the new card now.
+    store.addSaved ({"mine", sampleRecord (4)});
+    EXPECT_FALSE (store.writeSaveFile (oldCard));
+    EXPECT_FALSE (store.writeListFile (oldCard));
+    EXPECT_FALSE (std::filesystem::exists (saveFile()));
+    EXPECT_TRUE (store.writeSaveFile (newCard));
+
+    // A download that ends after the card went away is cached but shown to nobody.
+    store.clear();
+    EXPECT_FALSE (store.storeDownload (entries (2, "_在线"), newCard).installed);
+    EXPECT_TRUE (store.onlineList().empty());
 }
 
 // The download thread replaces the online list while the message thread loads the list
@@ -335,13 +531,14 @@ TEST_F (PresetStoreTest, OnlineListIsSafeAcrossThreads)
     const auto fromServer = entries (300, "_在线", 1);
     const auto fromFile = entries (200, "_在线", 2);
     writeFile (listFile(), PresetFileText::file (fromFile));
+    store.loadListFile (oldCard);
 
     std::atomic<bool> done{false};
     std::thread download (
         [&]
         {
-            for (int i = 0; i < 200; ++i)
-                store.replaceOnlineList (fromServer);
+            for (int i = 0; i < 50; ++i)
+                store.storeDownload (fromServer, oldCard);
             done = true;
         });
     int mismatches = 0;

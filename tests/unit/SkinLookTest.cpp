@@ -215,17 +215,51 @@ TEST (SkinLook, TexiaoTextIsDimmedWhenDisabled)
     EXPECT_LT (maxAlpha(), 140);
 }
 
+// Each title-bar button shows its own three pictures, each in its own state: a look that
+// swapped two of them must fail here.
 TEST (SkinLook, DialogLookMakesImageTitleButtons)
 {
-    dialog_lookfeel look;
-    for (int kind : {juce::DocumentWindow::closeButton, juce::DocumentWindow::minimiseButton,
-                     juce::DocumentWindow::maximiseButton})
+    const auto samePicture = [] (const juce::Image& a, const juce::Image& b)
     {
-        std::unique_ptr<juce::Button> button (look.createDocumentWindowButton (kind));
+        if (!a.isValid() || !b.isValid() || a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+    const struct
+    {
+        int kind;
+        const char* normal;
+        const char* over;
+        const char* down;
+    } buttons[] = {
+        {juce::DocumentWindow::closeButton, "title/关闭图标.png", "title/关闭鼠标经过图标.png",
+         "title/关闭鼠标点击图标.png"},
+        {juce::DocumentWindow::minimiseButton, "title/最小化图标.png", "title/最小化鼠标经过图标.png",
+         "title/最小化鼠标点击图标.png"},
+        {juce::DocumentWindow::maximiseButton, "title/升级图标.png", "title/升级鼠标经过图标.png",
+         "title/升级点击图标.png"},
+    };
+    dialog_lookfeel look;
+    std::vector<juce::Image> normals;
+    for (const auto& b : buttons)
+    {
+        const auto normal = Skin::image (juce::String::fromUTF8 (b.normal));
+        const auto over = Skin::image (juce::String::fromUTF8 (b.over));
+        const auto down = Skin::image (juce::String::fromUTF8 (b.down));
+        ASSERT_FALSE (samePicture (normal, over) || samePicture (normal, down) || samePicture (over, down)) << b.normal;
+
+        std::unique_ptr<juce::Button> button (look.createDocumentWindowButton (b.kind));
         auto* image = dynamic_cast<juce::ImageButton*> (button.get());
         ASSERT_NE (image, nullptr);
-        EXPECT_TRUE (image->getNormalImage().isValid());
-        EXPECT_TRUE (image->getOverImage().isValid());
-        EXPECT_TRUE (image->getDownImage().isValid());
+        EXPECT_TRUE (samePicture (image->getNormalImage(), normal)) << b.normal;
+        EXPECT_TRUE (samePicture (image->getOverImage(), over)) << b.over;
+        EXPECT_TRUE (samePicture (image->getDownImage(), down)) << b.down;
+        normals.push_back (image->getNormalImage());
     }
+    EXPECT_FALSE (samePicture (normals[0], normals[1])) << "close and minimise look alike";
+    EXPECT_FALSE (samePicture (normals[1], normals[2])) << "minimise and upgrade look alike";
 }
