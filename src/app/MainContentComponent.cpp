@@ -159,6 +159,8 @@ void MainContentComponent::buildPages()
     driverPage->setComponentID ("driverPage");
     driverPage->setBounds (pageBounds);
     addAndMakeVisible (*driverPage);
+    // The driver page's ducking sliders follow the rate bar's ducking switch.
+    ratePanel->onDuckingChanged = [this] { driverPage->refresh(); };
 
     hardwarePage = std::make_unique<HardwarePanel>();
     hardwarePage->setComponentID ("hardwarePage");
