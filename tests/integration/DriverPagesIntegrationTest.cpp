@@ -56,7 +56,8 @@ protected:
     std::vector<std::pair<int, int>> connected()
     {
         std::vector<std::pair<int, int>> cells;
-        if (const auto* list = state()["driver"]["connected"].getArray())
+        const auto whole = state();
+        if (const auto* list = whole["driver"]["connected"].getArray())
             for (const auto& entry : *list)
                 cells.emplace_back (static_cast<int> (entry[0]), static_cast<int> (entry[1]));
         return cells;
