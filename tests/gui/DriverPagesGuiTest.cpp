@@ -72,11 +72,56 @@ protected:
         return false;
     }
 
-    // The whole screen, for windows of their own such as a question box.
-    static void screenshotScreen (const juce::String& name)
+    // The whole screen: the box's menu and the question box are windows of their own.
+    static juce::Image screenShot (const juce::String& name)
     {
         const juce::File file (juce::File (SORELL_TEST_ARTIFACTS_DIR).getChildFile (name + ".png"));
+        file.deleteFile();
         XvfbDisplay::run ({"import", "-window", "root", file.getFullPathName()});
+        return juce::ImageFileFormat::loadFrom (file);
+    }
+
+    static int changedPixels (const juce::Image& before, const juce::Image& after)
+    {
+        if (!before.isValid() || !after.isValid() || before.getBounds() != after.getBounds())
+            return 0;
+        const juce::Image::BitmapData a (before, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData b (after, juce::Image::BitmapData::readOnly);
+        int count = 0;
+        for (int y = 0; y < before.getHeight(); ++y)
+            for (int x = 0; x < before.getWidth(); ++x)
+                if (a.getPixelColour (x, y) != b.getPixelColour (x, y))
+                    ++count;
+        return count;
+    }
+
+    // Clicks the rate box and waits until its menu covers part of the screen.
+    static bool openRateBox (PanelUnderXvfb& panel, const juce::String& name)
+    {
+        const auto closed = screenShot (name + "_closed");
+        if (!clickInBar (panel, rateBox))
+            return false;
+        for (int attempt = 0; attempt < 50; ++attempt)
+        {
+            if (changedPixels (closed, screenShot (name)) > 3000)
+                return true;
+            juce::Thread::sleep (100);
+        }
+        return false;
+    }
+
+    // Clicks the reset button and waits for the question box.
+    static bool openResetQuestion (PanelUnderXvfb& panel)
+    {
+        if (!clickInBar (panel, resetButton))
+            return false;
+        for (int attempt = 0; attempt < 50; ++attempt)
+        {
+            if (XvfbDisplay::run ({"xdotool", "search", "--name", juce::String::fromUTF8 ("提示")}).isNotEmpty())
+                return true;
+            juce::Thread::sleep (100);
+        }
+        return false;
     }
 
     static bool clickInBar (PanelUnderXvfb& panel, juce::Rectangle<int> barArea)
@@ -111,9 +156,7 @@ TEST_F (DriverPagesGui, VerinFamilyDriverPageRateChosenAndAsioReset)
     ASSERT_TRUE (page.isValid()) << "the Verin page shows its ducking sliders";
 
     // 48000 Hz is the second of six rates; two steps down in the opened box is 96000 Hz.
-    ASSERT_TRUE (clickInBar (panel, rateBox)) << panel.error();
-    juce::Thread::sleep (500); // the box's menu opens
-    screenshotScreen ("rate_box_open");
+    ASSERT_TRUE (openRateBox (panel, "rate_box_open")) << panel.error();
     ASSERT_TRUE (panel.key ("Down")) << panel.error();
     ASSERT_TRUE (panel.key ("Down")) << panel.error();
     ASSERT_TRUE (panel.key ("Return")) << panel.error();
@@ -121,19 +164,22 @@ TEST_F (DriverPagesGui, VerinFamilyDriverPageRateChosenAndAsioReset)
 
     const int resets = static_cast<int> (state()["driver"]["asioResets"]);
     juce::Thread::sleep (600); // a click at once would count as a double click
-    ASSERT_TRUE (clickInBar (panel, resetButton)) << panel.error();
-    juce::Thread::sleep (800); // the question opens
-    screenshotScreen ("asio_reset_question");
+    ASSERT_TRUE (openResetQuestion (panel)) << "the reset question opens";
+    screenShot ("asio_reset_question");
     ASSERT_TRUE (panel.key ("Return")) << panel.error(); // the first button, "复位"
     EXPECT_TRUE (waitForDriver ("asioResets", resets + 1)) << "the answer resets the ASIO side";
 
+    // "取消" (Escape), then one more rate: once that reaches the driver, the cancelled
+    // question has long been handled.
     juce::Thread::sleep (600);
-    ASSERT_TRUE (clickInBar (panel, resetButton)) << panel.error();
-    juce::Thread::sleep (800);
-    ASSERT_TRUE (panel.key ("Escape")) << panel.error(); // "取消"
-    juce::Thread::sleep (300);
-    panel.screenshot ("driver_page_verin_after");
+    ASSERT_TRUE (openResetQuestion (panel)) << "the reset question opens again";
+    ASSERT_TRUE (panel.key ("Escape")) << panel.error();
+    ASSERT_TRUE (openRateBox (panel, "rate_box_open_again")) << panel.error();
+    ASSERT_TRUE (panel.key ("Up")) << panel.error();
+    ASSERT_TRUE (panel.key ("Return")) << panel.error();
+    EXPECT_TRUE (waitForDriver ("rate", 88200));
     EXPECT_EQ (static_cast<int> (state()["driver"]["asioResets"]), resets + 1) << "cancel resets nothing";
+    panel.screenshot ("driver_page_verin_after");
     EXPECT_TRUE (panel.panelRunning());
 }
 

@@ -30,11 +30,13 @@ public:
 
     std::vector<Shown> shown;
     std::deque<bool> confirmAnswers;    // empty: cancel
-    std::deque<int> threeWayAnswers;    // 1 first, 2 second, 0 third; empty: closed (0)
-    std::vector<juce::StringArray> threeWayButtons; // the button texts of each three-way question
     std::deque<juce::File> fileAnswers; // empty: cancelled
     // Called with the modal window instead of running it; returns its modal result.
     std::function<int (juce::DialogWindow&)> onModal;
+    // Answers to three-way questions: 1 first button, 2 second, 0 third; empty: closed (0).
+    std::deque<int> threeWayAnswers;
+    // The button texts of each three-way question.
+    std::vector<juce::StringArray> threeWayButtons;
 };
 
 // Installs RecordingDialogs for the life of a test and puts the previous ones back.
