@@ -251,7 +251,6 @@ void writeSkin (Writer& out)
 
     const ButtonSet plainSets[] = {
         {"bt", 80, 26, 4.0f, "jpg"},
-        {"setbt", 88, 26, 4.0f, "jpg"},
         {"hdbt", 400, 24, 3.0f, "jpg"},
         {"bigbt", 82, 58, 6.0f, "jpg"},
     };
@@ -259,6 +258,12 @@ void writeSkin (Writer& out)
         for (int state = 1; state <= 4; ++state)
             out.write (juce::String ("ui/") + set.folder + "/" + juce::String (state) + "." + set.extension,
                        buttonFace (set.w, set.h, *states[state - 1], set.corner, {}, 0.0f, true));
+
+    // The rate bar's ASIO reset button has no text of its own: its images carry the caption.
+    const auto resetCaption = juce::String::fromUTF8 ("ASIO复位");
+    for (int state = 1; state <= 4; ++state)
+        out.write ("ui/setbt/" + juce::String (state) + ".jpg",
+                   buttonFace (88, 26, *states[state - 1], 4.0f, resetCaption, 14.0f, true));
 
     for (int state = 1; state <= 4; ++state)
         out.write ("ui/switch68/" + juce::String (state) + ".png", switchFace (68, 26, state));

@@ -168,6 +168,8 @@ void MainContentComponent::buildPages()
     driverPage->setComponentID ("driverPage");
     driverPage->setBounds (PageGeometry::pageArea);
     addAndMakeVisible (*driverPage);
+    // The driver page's ducking sliders follow the rate bar's ducking switch.
+    ratePanel->onDuckingChanged = [this] { driverPage->refresh(); };
 
     hardwarePage = std::make_unique<HardwarePanel>();
     hardwarePage->setComponentID ("hardwarePage");

@@ -29,6 +29,12 @@ public:
         return confirm (icon, title, text);
     }
 
+    // A question with three answers: 1 for the first button, 2 for the second, 0 for the
+    // third or when the box was closed without an answer.
+    virtual int askThreeWay (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
+                             const juce::String& firstText, const juce::String& secondText,
+                             const juce::String& thirdText) = 0;
+
     // A file to open, or an empty File when the user cancelled.
     virtual juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial,
                                          const juce::String& patterns) = 0;

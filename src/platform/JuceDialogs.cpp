@@ -44,6 +44,14 @@ bool JuceDialogs::confirmWithButtons (juce::MessageBoxIconType icon, const juce:
     return juce::AlertWindow::showOkCancelBox (icon, title, text, okText, cancelText);
 }
 
+int JuceDialogs::askThreeWay (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
+                              const juce::String& firstText, const juce::String& secondText,
+                              const juce::String& thirdText)
+{
+    return juce::AlertWindow::showYesNoCancelBox (icon, title, text, firstText, secondText, thirdText, nullptr,
+                                                  nullptr);
+}
+
 juce::File JuceDialogs::chooseFileToOpen (const juce::String& title, const juce::File& initial,
                                           const juce::String& patterns)
 {

@@ -12,6 +12,9 @@ public:
     bool confirm (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override;
     bool confirmWithButtons (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
                              const juce::String& okText, const juce::String& cancelText) override;
+    int askThreeWay (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
+                     const juce::String& firstText, const juce::String& secondText,
+                     const juce::String& thirdText) override;
     juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial,
                                  const juce::String& patterns) override;
     int runModal (juce::DialogWindow& window) override;

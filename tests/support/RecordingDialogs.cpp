@@ -22,6 +22,19 @@ bool RecordingDialogs::confirm (juce::MessageBoxIconType icon, const juce::Strin
     return answer;
 }
 
+int RecordingDialogs::askThreeWay (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
+                                   const juce::String& firstText, const juce::String& secondText,
+                                   const juce::String& thirdText)
+{
+    shown.push_back ({"threeWay", icon, title, text});
+    threeWayButtons.push_back ({firstText, secondText, thirdText});
+    if (threeWayAnswers.empty())
+        return 0;
+    const int answer = threeWayAnswers.front();
+    threeWayAnswers.pop_front();
+    return answer;
+}
+
 juce::File RecordingDialogs::chooseFileToOpen (const juce::String& title, const juce::File&, const juce::String&)
 {
     shown.push_back ({"file", juce::MessageBoxIconType::NoIcon, title, {}});

@@ -12,7 +12,7 @@ class RecordingDialogs : public Dialogs
 public:
     struct Shown
     {
-        juce::String kind; // "message", "confirm", "file" or "modal"
+        juce::String kind; // "message", "confirm", "threeWay", "file" or "modal"
         juce::MessageBoxIconType icon;
         juce::String title;
         juce::String text;
@@ -21,6 +21,9 @@ public:
     void showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override;
     void showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override;
     bool confirm (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override;
+    int askThreeWay (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
+                     const juce::String& firstText, const juce::String& secondText,
+                     const juce::String& thirdText) override;
     juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial,
                                  const juce::String& patterns) override;
     int runModal (juce::DialogWindow& window) override;
@@ -30,6 +33,10 @@ public:
     std::deque<juce::File> fileAnswers; // empty: cancelled
     // Called with the modal window instead of running it; returns its modal result.
     std::function<int (juce::DialogWindow&)> onModal;
+    // Answers to three-way questions: 1 first button, 2 second, 0 third; empty: closed (0).
+    std::deque<int> threeWayAnswers;
+    // The button texts of each three-way question.
+    std::vector<juce::StringArray> threeWayButtons;
 };
 
 // Installs RecordingDialogs for the life of a test and puts the previous ones back.

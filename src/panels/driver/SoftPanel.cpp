@@ -1,38 +1,89 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/driver/SoftPanel.h"
 
-SoftPanel::SoftPanel (DriverChannel* c) : channel (c)
+#include "device/MessageCodes.h"
+#include "panels/PageGeometry.h"
+#include "panels/driver/DriverRoutes.h"
+#include "panels/driver/DuckingSoftPanel.h"
+#include "panels/driver/VerinSoftPanel.h"
+
+namespace
 {
-    verinPage.setComponentID ("verinPage");
-    marrowPage.setComponentID ("marrowPage");
-    korvoPage.setComponentID ("korvoPage");
-    otherPage.setComponentID ("otherPage");
-    for (auto* page : {&verinPage, &marrowPage, &korvoPage, &otherPage})
+juce::String keyText (std::string_view key)
+{
+    return juce::String (key.data(), key.size());
+}
+} // namespace
+
+SoftPanel::SoftPanel (DriverChannel* c)
+    : channel (c), verinPage (std::make_unique<VerinSoftPanel> (c)),
+      marrowPage (DuckingSoftPanel::makeMarrowSoftPanel (c)), korvoPage (DuckingSoftPanel::makeKorvoSoftPanel (c)),
+      otherPage (DuckingSoftPanel::makeOtherSoftPanel (c))
+{
+    verinPage->setComponentID ("verinPage");
+    marrowPage->setComponentID ("marrowPage");
+    korvoPage->setComponentID ("korvoPage");
+    otherPage->setComponentID ("otherPage");
+    for (auto* page : pages())
     {
-        page->setBounds (0, 0, 833, 341);
+        page->setBounds (PageGeometry::pageLocal);
         addAndMakeVisible (*page);
     }
-    otherPage.setVisible (false);
+    otherPage->setVisible (false);
+}
+
+SoftPanel::~SoftPanel() = default;
+
+std::array<juce::Component*, 4> SoftPanel::pages() const
+{
+    return {verinPage.get(), marrowPage.get(), korvoPage.get(), otherPage.get()};
 }
 
 void SoftPanel::setMode (const juce::String& key)
 {
-    juce::Component* shown = &otherPage;
-    if (key.contains ("OFF"))
-        shown = nullptr;
-    else if (key.contains ("Verin_MO") || key.contains ("VerinP_MO") || key.contains ("Tamsel_MO"))
-        shown = &verinPage;
-    else if (key.contains ("Marrow_MO"))
-        shown = &marrowPage;
-    else if (key.contains ("Korvo_MO"))
-        shown = &korvoPage;
-
-    for (auto* page : {&verinPage, &marrowPage, &korvoPage, &otherPage})
+    juce::Component* shown = key.contains (Sentinel::modeOff) ? nullptr : &pageForKey (key);
+    for (auto* page : pages())
         page->setVisible (page == shown);
+}
+
+juce::Component& SoftPanel::pageForKey (const juce::String& key)
+{
+    // Families are tested sub-page by sub-page (Verin, Marrow, Korvo), so a key naming two
+    // families goes to the same page whatever the order of the family table.
+    for (const auto subPage : {DriverSubPage::verin, DriverSubPage::marrow, DriverSubPage::korvo})
+        for (const auto& family : CardFamilies::table)
+            if (family.driverSubPage == subPage && key.contains (keyText (family.driverModeKey)))
+                return pageFor (subPage);
+    return *otherPage;
+}
+
+juce::Component& SoftPanel::pageFor (DriverSubPage subPage)
+{
+    switch (subPage)
+    {
+        case DriverSubPage::verin:
+            return *verinPage;
+        case DriverSubPage::marrow:
+            return *marrowPage;
+        case DriverSubPage::korvo:
+            return *korvoPage;
+    }
+    return *otherPage;
 }
 
 void SoftPanel::refresh()
 {
-    // The sub-pages read nothing from the driver until their controls exist.
-    juce::ignoreUnused (channel);
+    if (verinPage->isVisible())
+        verinPage->refresh();
+    else if (marrowPage->isVisible())
+        marrowPage->refresh();
+    else if (otherPage->isVisible())
+        otherPage->refresh();
+    else if (korvoPage->isVisible())
+        korvoPage->refresh();
+}
+
+void SoftPanel::resetRoutes (int flag)
+{
+    DriverRoutes::write (channel, flag == 1 ? RouteMatrix::hardwareModeDefault() : RouteMatrix::softwareModeDefault());
 }

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One refresh of the rate bar (rate list and status) and of the visible driver sub-page
+// (status, and on the Verin page the routing read) against the simulator's driver.
+// scripts/bench.sh repeats the runs and prints their medians.
+#include "device/DriverChannel.h"
+#include "panels/driver/RatePanel.h"
+#include "panels/driver/SoftPanel.h"
+#include "platform/SocketDriverDevices.h"
+#include "support/SimulatorFixture.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+namespace
+{
+// The simulator and a channel open on it, for the length of one benchmark.
+struct DriverBed
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    SimulatorFixture::Daemon daemon;
+    DriverChannel channel{std::make_unique<SocketDriverDevices>()};
+
+    bool ready() { return daemon.isRunning() && channel.open(); }
+};
+
+void rateBarRefresh (benchmark::State& state)
+{
+    DriverBed bed;
+    if (!bed.ready())
+    {
+        state.SkipWithError ("no simulator");
+        return;
+    }
+    RatePanel bar (&bed.channel);
+    for (auto _ : state)
+        bar.refresh();
+}
+
+void driverPageRefresh (benchmark::State& state, const char* modeKey)
+{
+    DriverBed bed;
+    if (!bed.ready())
+    {
+        state.SkipWithError ("no simulator");
+        return;
+    }
+    SoftPanel page (&bed.channel);
+    page.setMode (modeKey);
+    page.refresh();
+    for (auto _ : state)
+        page.refresh();
+}
+} // namespace
+
+BENCHMARK (rateBarRefresh)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (driverPageRefresh, verinPage, "Verin_MO")->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (driverPageRefresh, marrowPage, "Marrow_MO")->Unit (benchmark::kMicrosecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "device/DriverChannel.h"
+#include "device/DriverStatus.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+// The ducking controls every driver sub-page carries: speed, threshold and depth, each a
+// caption and a bar slider of the page's slider class. The page places them and listens.
+class DuckingSliders
+{
+public:
+    using SliderFactory = std::function<std::unique_ptr<juce::Slider>()>;
+
+    // The driver keeps the ducking parameters only from this version on.
+    static constexpr int firstVersionWithParameters = 118;
+    static constexpr int maxValue = 100;
+
+    struct Row
+    {
+        juce::Label caption;
+        std::unique_ptr<juce::Slider> slider;
+    };
+
+    DuckingSliders (DriverChannel* channel, const SliderFactory& makeSlider, float captionHeight);
+
+    // Adds the captions and sliders to the page; the page hears every slider move.
+    void attach (juce::Component& page, juce::Slider::Listener& listener);
+
+    // Rows in the order speed, threshold, depth.
+    std::array<Row, 3>& rows() { return controls; }
+    juce::Slider& speed() { return *controls[0].slider; }
+    juce::Slider& threshold() { return *controls[1].slider; }
+    juce::Slider& depth() { return *controls[2].slider; }
+
+    bool owns (const juce::Slider* slider) const;
+
+    // Sends speed, depth and threshold (in that order) to the driver.
+    void send();
+
+    // Reads the driver's status and, from a driver that keeps them, takes its ducking
+    // switch and parameters without notifying the page.
+    void refresh();
+    void apply (const DriverStatus& status);
+
+private:
+    DriverChannel* const channel;
+    std::array<Row, 3> controls;
+};

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "panels/driver/DuckingSoftPanel.h"
+
+#include "skin/myslider1.h"
+#include "skin/myslider2.h"
+#include "skin/myslider3.h"
+
+namespace
+{
+constexpr float captionHeight = 16.0f;
+
+template <typename SliderClass> std::unique_ptr<juce::Slider> makeSlider()
+{
+    return std::make_unique<SliderClass>();
+}
+} // namespace
+
+DuckingSoftPanel::DuckingSoftPanel (DriverChannel* channel, const DuckingSliders::SliderFactory& makeSlider)
+    : ducking (channel, makeSlider, captionHeight)
+{
+    ducking.attach (*this, *this);
+    int y = 30;
+    for (auto& row : ducking.rows())
+    {
+        row.caption.setBounds (44, y, 80, 24);
+        row.slider->setBounds (124, y, 160, 24);
+        y += 24 + 20;
+    }
+}
+
+std::unique_ptr<DuckingSoftPanel> DuckingSoftPanel::makeMarrowSoftPanel (DriverChannel* channel)
+{
+    return std::make_unique<DuckingSoftPanel> (channel, makeSlider<myslider1>);
+}
+
+std::unique_ptr<DuckingSoftPanel> DuckingSoftPanel::makeKorvoSoftPanel (DriverChannel* channel)
+{
+    return std::make_unique<DuckingSoftPanel> (channel, makeSlider<myslider2>);
+}
+
+std::unique_ptr<DuckingSoftPanel> DuckingSoftPanel::makeOtherSoftPanel (DriverChannel* channel)
+{
+    return std::make_unique<DuckingSoftPanel> (channel, makeSlider<myslider3>);
+}
+
+void DuckingSoftPanel::refresh()
+{
+    ducking.refresh();
+}
+
+void DuckingSoftPanel::sliderValueChanged (juce::Slider* slider)
+{
+    if (ducking.owns (slider))
+        ducking.send();
+}

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "device/DriverChannel.h"
+#include "panels/driver/DuckingSliders.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+// Driver sub-page of the Marrow, Korvo and any other card: the ducking sliders in one
+// column. The three pages differ only in their slider class, so one class serves them all.
+class DuckingSoftPanel : public juce::Component, public juce::Slider::Listener
+{
+public:
+    DuckingSoftPanel (DriverChannel* channel, const DuckingSliders::SliderFactory& makeSlider);
+
+    // The Marrow page (myslider1), the Korvo page (myslider2), the page of other cards (myslider3).
+    static std::unique_ptr<DuckingSoftPanel> makeMarrowSoftPanel (DriverChannel* channel);
+    static std::unique_ptr<DuckingSoftPanel> makeKorvoSoftPanel (DriverChannel* channel);
+    static std::unique_ptr<DuckingSoftPanel> makeOtherSoftPanel (DriverChannel* channel);
+
+    // Takes the ducking values from the driver.
+    void refresh();
+
+    void sliderValueChanged (juce::Slider* slider) override;
+
+private:
+    DuckingSliders ducking;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DuckingSoftPanel)
+};

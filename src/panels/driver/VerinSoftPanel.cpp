@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "panels/driver/VerinSoftPanel.h"
+
+#include "panels/driver/DriverRoutes.h"
+#include "platform/Utf8.h"
+#include "skin/myslider.h"
+
+namespace
+{
+constexpr float captionHeight = 15.0f;
+constexpr int gap = 20;
+} // namespace
+
+// Rows are destination channels, columns source channels: WIN IN 0-11 and WIN OUT 0-11
+// from 0, ASIO IN and ASIO OUT from 12, DEVICE OUT and DEVICE IN from 20.
+const std::array<VerinSoftPanel::RoutePair, VerinSoftPanel::switchCount> VerinSoftPanel::routePairs{{
+    {"  伴奏内放:", 0, 0, 1, 1},
+    {"伴奏去连麦:", 2, 0, 3, 1},
+    {"连麦去直播:", 0, 2, 1, 3},
+    {"  连麦内放:", 2, 2, 3, 3},
+    {"ASIO录声卡:", 12, 20, 13, 21},
+    {"声卡听ASIO:", 20, 12, 21, 13},
+    {"ASIO录电脑:", 12, 0, 13, 1},
+    {"电脑录ASIO:", 0, 12, 1, 13},
+}};
+
+VerinSoftPanel::VerinSoftPanel (DriverChannel* c)
+    : channel (c), ducking (
+                       c, [] { return std::make_unique<myslider>(); }, captionHeight)
+{
+    ducking.attach (*this, *this);
+    int x = 20;
+    for (auto& row : ducking.rows())
+    {
+        row.caption.setBounds (x, 30, 80, 24);
+        row.slider->setBounds (x + 80, 30, 160, 24);
+        x += 80 + 160 + gap;
+    }
+    buildSwitches();
+}
+
+VerinSoftPanel::~VerinSoftPanel()
+{
+    for (auto& box : switches)
+        box.removeListener (this);
+}
+
+void VerinSoftPanel::buildSwitches()
+{
+    for (size_t i = 0; i < switchCount; ++i)
+    {
+        const int column = static_cast<int> (i % 4);
+        const int y = i < 4 ? 84 : 138;
+        const int x = 20 + column * (95 + 80 + gap);
+
+        auto& caption = switchCaptions[i];
+        caption.setText (utf8 (routePairs[i].caption), juce::dontSendNotification);
+        caption.setFont (juce::Font (captionHeight));
+        caption.setColour (juce::Label::textColourId, juce::Colours::white);
+        caption.setBounds (x, y, 95, 24);
+        addAndMakeVisible (caption);
+
+        auto& box = switches[i];
+        box.setComponentID ("routeSwitch" + juce::String (i + 1));
+        box.addItem (utf8 ("关闭"), itemOff);
+        box.addItem (utf8 ("打开"), itemOn);
+        box.setAlpha (0.7f);
+        box.setBounds (x + 95, y, 80, 26);
+        box.setSelectedId (itemOff, juce::sendNotificationAsync);
+        box.addListener (this);
+        addAndMakeVisible (box);
+    }
+}
+
+void VerinSoftPanel::sliderValueChanged (juce::Slider* slider)
+{
+    if (ducking.owns (slider))
+        ducking.send();
+}
+
+void VerinSoftPanel::comboBoxChanged (juce::ComboBox* box)
+{
+    for (size_t i = 0; i < switchCount; ++i)
+    {
+        if (box != &switches[i])
+            continue;
+        // Read-modify-write: every cell but the switch's own pair stays as the driver has it.
+        auto matrix = DriverRoutes::read (channel);
+        if (!matrix)
+            return;
+        const int32_t value = box->getSelectedId() == itemOn ? 1 : 0;
+        const auto& pair = routePairs[i];
+        matrix->cells[static_cast<size_t> (pair.cell0())] = value;
+        matrix->cells[static_cast<size_t> (pair.cell1())] = value;
+        DriverRoutes::write (channel, *matrix);
+        return;
+    }
+}
+
+void VerinSoftPanel::refresh()
+{
+    ducking.refresh();
+    refreshSwitches();
+}
+
+void VerinSoftPanel::refreshSwitches()
+{
+    const auto matrix = DriverRoutes::read (channel);
+    if (!matrix)
+        return;
+    for (size_t i = 0; i < switchCount; ++i)
+    {
+        const auto& pair = routePairs[i];
+        // Any non-zero cell connects, as the routing page reads it. A half-set pair shows
+        // off, and the notification of that change writes the pair back cleared.
+        const bool on = matrix->cells[static_cast<size_t> (pair.cell0())] != 0 &&
+                        matrix->cells[static_cast<size_t> (pair.cell1())] != 0;
+        switches[i].setSelectedId (on ? itemOn : itemOff, juce::sendNotificationAsync);
+    }
+}
