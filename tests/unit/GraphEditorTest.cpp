@@ -11,6 +11,7 @@
 #include "routing/PinComponent.h"
 #include "support/MessagePump.h"
 #include "support/RecordingDialogs.h"
+#include "support/RoutingPageMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ protected:
     {
         page = std::make_unique<GraphEditorPanel> (channel);
         page->setBounds (PageGeometry::pageLocal);
+        mouse = std::make_unique<RoutingPageMouse> (*page);
     }
 
     void setDriverRoutes (const RouteMatrix& matrix)
@@ -70,69 +72,23 @@ protected:
 
     PinComponent& pin (juce::uint32 node, int channelIndex, bool isInput) const
     {
-        auto* box = page->getBoxForNode (node);
-        EXPECT_NE (box, nullptr);
-        auto* found = box->findPin (channelIndex, isInput);
-        EXPECT_NE (found, nullptr);
-        return *found;
+        return mouse->pin (node, channelIndex, isInput);
     }
 
-    Point centreOf (const juce::Component& c) const
-    {
-        return page->getLocalArea (&c, c.getLocalBounds()).toFloat().getCentre();
-    }
+    Point centreOf (const juce::Component& c) const { return mouse->centreOf (c); }
 
-    // A left-button event for the component that took the press, positions in page coordinates.
     juce::MouseEvent event (juce::Component& target, Point at, Point pressedAt, bool dragged,
                             juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier) const
     {
-        const auto now = juce::Time::getCurrentTime();
-        return {juce::Desktop::getInstance().getMainMouseSource(),
-                target.getLocalPoint (page.get(), at),
-                mods,
-                0.0f,
-                0.0f,
-                0.0f,
-                0.0f,
-                0.0f,
-                &target,
-                &target,
-                now,
-                target.getLocalPoint (page.get(), pressedAt),
-                now,
-                1,
-                dragged};
+        return mouse->event (target, at, pressedAt, dragged, mods);
     }
 
-    // Press on a pin, drag through the middle of the way to a page point, hold there.
-    void pressAndDrag (PinComponent& from, Point to)
-    {
-        const auto down = centreOf (from);
-        from.mouseDown (event (from, down, down, false));
-        from.mouseDrag (event (from, (down + to) * 0.5f, down, true));
-        from.mouseDrag (event (from, to, down, true));
-    }
-
-    void dragPin (PinComponent& from, Point to)
-    {
-        pressAndDrag (from, to);
-        from.mouseUp (event (from, to, centreOf (from), true));
-    }
-
-    // A point on a curve, `fraction` of its length from the start.
+    void pressAndDrag (PinComponent& from, Point to) { mouse->pressAndDrag (from, to); }
+    void dragPin (PinComponent& from, Point to) { mouse->dragPin (from, to); }
+    void pullOff (ConnectorComponent& c, Point grab, Point to) { mouse->pullOff (c, grab, to); }
     static Point pointOnCurve (const ConnectorComponent& c, float fraction)
     {
-        const auto curve = ConnectorComponent::curveFor (c.getStartPoint(), c.getEndPoint(), c.getStartPoint().y);
-        return curve.getPointAlongPath (curve.getLength() * fraction);
-    }
-
-    // Takes a curve at a point of it and drops it at a page point. The curve is gone afterwards.
-    void pullOff (ConnectorComponent& c, Point grab, Point to)
-    {
-        c.mouseDown (event (c, grab, grab, false));
-        c.mouseDrag (event (c, (grab + to) * 0.5f, grab, true));
-        c.mouseDrag (event (c, to, grab, true));
-        c.mouseUp (event (c, to, grab, true));
+        return RoutingPageMouse::pointOnCurve (c, fraction);
     }
 
     ConnectorComponent& connectorFor (const Connection& c) const
@@ -145,6 +101,7 @@ protected:
     std::shared_ptr<FakeDriverWorld> world = std::make_shared<FakeDriverWorld>();
     DriverChannel channel{std::make_unique<FakeDriverDevices> (world)};
     std::unique_ptr<GraphEditorPanel> page;
+    std::unique_ptr<RoutingPageMouse> mouse;
 
     const Point emptySpace{420.0f, 180.0f}; // between the two rows of boxes
 };
