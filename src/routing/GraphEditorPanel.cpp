@@ -113,10 +113,8 @@ std::optional<juce::Point<float>> GraphEditorPanel::pinPoint (juce::uint32 nodeI
     const auto* pin = box->findPin (channel, isInput);
     if (pin == nullptr)
         return std::nullopt;
-    const float y = box->hasPinsOnTop() ? 0.0f : static_cast<float> (pin->getHeight());
-    return juce::Point<float> (static_cast<float> (box->getX() + pin->getX()) +
-                                   static_cast<float> (pin->getWidth()) * 0.5f,
-                               static_cast<float> (box->getY() + pin->getY()) + y);
+    const auto area = getLocalArea (pin, pin->getLocalBounds()).toFloat();
+    return juce::Point<float> (area.getCentreX(), box->hasPinsOnTop() ? area.getY() : area.getBottom());
 }
 
 FilterComponent* GraphEditorPanel::getBoxForNode (juce::uint32 nodeId) const
@@ -164,26 +162,27 @@ void GraphEditorPanel::dragConnector (const juce::MouseEvent& event)
     connector.setTooltip ({});
 
     const auto mouse = event.getEventRelativeTo (this).position;
-    auto start = connector.isSourceLoose()
-                     ? mouse
-                     : pinPoint (connector.getSourceNode(), connector.getSourceChannel(), false).value_or (mouse);
-    auto end =
-        connector.isDestinationLoose()
-            ? mouse
-            : pinPoint (connector.getDestinationNode(), connector.getDestinationChannel(), true).value_or (mouse);
-
+    auto loose = mouse;
     if (auto* pin = findPinAt (mouse))
     {
         const auto completed = connector.completedBy (*pin);
         if (completed && graph.canConnect (*completed))
         {
-            const auto* box = pin->getParentComponent();
-            const auto centre = (pin->getBounds().toFloat() + box->getPosition().toFloat()).getCentre();
-            (connector.isSourceLoose() ? start : end) = centre;
+            loose = getLocalArea (pin, pin->getLocalBounds()).toFloat().getCentre();
             connector.setTooltip (pin->getTooltip());
         }
     }
-    connector.setEndPoints (start, end);
+    connector.setEndPoints (endPoint (connector, true, loose), endPoint (connector, false, loose));
+}
+
+juce::Point<float> GraphEditorPanel::endPoint (const ConnectorComponent& connector, bool source,
+                                               juce::Point<float> loose) const
+{
+    const auto node = source ? connector.getSourceNode() : connector.getDestinationNode();
+    if (node == 0)
+        return loose;
+    const int index = source ? connector.getSourceChannel() : connector.getDestinationChannel();
+    return pinPoint (node, index, !source).value_or (loose);
 }
 
 void GraphEditorPanel::endDraggingConnector (const juce::MouseEvent& event)

@@ -62,6 +62,8 @@ private:
     void updateBoxes();
     void updateConnectors();
     void placeConnector (ConnectorComponent& connector);
+    // A curve's source or destination end: its pin's point, or `loose` for the loose end.
+    juce::Point<float> endPoint (const ConnectorComponent& connector, bool source, juce::Point<float> loose) const;
     PinComponent* findPinAt (juce::Point<float> position) const;
     void writeRoutes();
 
