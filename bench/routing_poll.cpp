@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One poll of the routing page (read over the simulator's socket, apply, nothing changed)
-// and one apply of a matrix that differs from the graph in every cell.
+// One poll of the routing page against the simulator's driver: the routing read over the
+// control socket, the apply to the graph and the refresh of boxes, pins and curves. With the
+// driver's routing unchanged (a mode's default routes, and all 784 cells set) and with every
+// cell changing from one poll to the next (all curves made, then all deleted).
 #include "device/DriverChannel.h"
+#include "panels/PageGeometry.h"
 #include "platform/SocketDriverDevices.h"
-#include "routing/RouteGraph.h"
+#include "routing/GraphEditorPanel.h"
 #include "support/SimulatorFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -11,7 +14,15 @@
 
 namespace
 {
-void pollWithoutChange (benchmark::State& state)
+RouteMatrix fullMatrix()
+{
+    RouteMatrix full;
+    full.cells.fill (1);
+    return full;
+}
+
+// Runs `poll` once per iteration on a page that shows the driver's `routes`.
+template <typename Poll> void onPage (benchmark::State& state, const RouteMatrix& routes, Poll poll)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     SimulatorFixture::Daemon daemon;
@@ -21,29 +32,45 @@ void pollWithoutChange (benchmark::State& state)
         state.SkipWithError ("no simulator");
         return;
     }
-    RouteGraph::sendRouteMatrix (channel, RouteMatrix::softwareModeDefault());
-    RouteGraph graph;
-    graph.readRoutesFromDriver (channel);
+    RouteGraph::sendRouteMatrix (channel, routes);
+    GraphEditorPanel page (channel);
+    page.setBounds (PageGeometry::pageLocal);
     for (auto _ : state)
-        graph.readRoutesFromDriver (channel);
+        poll (state, channel, page);
+    state.counters["curves"] = page.getNumConnectors();
 }
 
-void applyEveryCellChanged (benchmark::State& state)
+void pollUnchanged (benchmark::State&, DriverChannel&, GraphEditorPanel& page)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    RouteGraph graph;
-    RouteMatrix full;
-    full.cells.fill (1);
-    const RouteMatrix empty;
+    page.timerCallback();
+}
+
+void pollNoChangeDefaultRoutes (benchmark::State& state)
+{
+    onPage (state, RouteMatrix::softwareModeDefault(), pollUnchanged);
+}
+
+void pollNoChangeFullMatrix (benchmark::State& state)
+{
+    onPage (state, fullMatrix(), pollUnchanged);
+}
+
+void pollEveryCellChanged (benchmark::State& state)
+{
     bool toFull = true;
-    for (auto _ : state)
-    {
-        graph.applyRouteMatrix (toFull ? full : empty);
-        toFull = !toFull;
-    }
+    onPage (state, RouteMatrix(),
+            [&toFull] (benchmark::State& s, DriverChannel& channel, GraphEditorPanel& page)
+            {
+                s.PauseTiming();
+                RouteGraph::sendRouteMatrix (channel, toFull ? fullMatrix() : RouteMatrix());
+                toFull = !toFull;
+                s.ResumeTiming();
+                page.timerCallback();
+            });
 }
 } // namespace
 
-BENCHMARK (pollWithoutChange)->Unit (benchmark::kMicrosecond);
-BENCHMARK (applyEveryCellChanged)->Unit (benchmark::kMicrosecond);
+BENCHMARK (pollNoChangeDefaultRoutes)->Unit (benchmark::kMicrosecond)->Repetitions (9)->ReportAggregatesOnly (true);
+BENCHMARK (pollNoChangeFullMatrix)->Unit (benchmark::kMicrosecond)->Repetitions (9)->ReportAggregatesOnly (true);
+BENCHMARK (pollEveryCellChanged)->Unit (benchmark::kMicrosecond)->Repetitions (9)->ReportAggregatesOnly (true);
 BENCHMARK_MAIN();

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-// Every message box, confirmation, file chooser and modal window of the panel goes through
+// Every message box, confirmation, file chooser, modal window and menu of the panel goes through
 // here, so tests can see what was shown and choose the answer.
 class Dialogs
 {
@@ -41,6 +41,9 @@ public:
 
     // Runs a modal window until it closes and returns its modal result.
     virtual int runModal (juce::DialogWindow& window) = 0;
+
+    // Shows a pop-up menu and waits for the choice: the chosen item's id, 0 when dismissed.
+    virtual int showMenu (juce::PopupMenu& menu) = 0;
 
     // The program-wide instance; the framework's own dialogs unless a test installed others.
     static Dialogs& get();

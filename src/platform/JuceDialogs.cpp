@@ -63,3 +63,8 @@ int JuceDialogs::runModal (juce::DialogWindow& window)
 {
     return window.runModalLoop();
 }
+
+int JuceDialogs::showMenu (juce::PopupMenu& menu)
+{
+    return menu.show();
+}

@@ -3,7 +3,7 @@
 
 #include "platform/Dialogs.h"
 
-// The dialogs the user sees: the framework's alert windows, file chooser and modal loops.
+// The dialogs the user sees: the framework's alert windows, file chooser, menus and modal loops.
 class JuceDialogs : public Dialogs
 {
 public:
@@ -18,4 +18,5 @@ public:
     juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial,
                                  const juce::String& patterns) override;
     int runModal (juce::DialogWindow& window) override;
+    int showMenu (juce::PopupMenu& menu) override;
 };

@@ -1,7 +1,246 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "routing/GraphEditorPanel.h"
 
+#include "platform/DebugLog.h"
+#include "routing/ConnectorComponent.h"
+#include "routing/FilterComponent.h"
+#include "routing/PinComponent.h"
+
+#include <set>
+
 GraphEditorPanel::GraphEditorPanel (DriverChannel& c) : channel (c)
 {
-    juce::ignoreUnused (channel);
+    graph.addChangeListener (this);
+    graph.readRoutesFromDriver (channel);
+    startTimer (pollIntervalMs);
+}
+
+GraphEditorPanel::~GraphEditorPanel()
+{
+    stopTimer();
+    graph.removeChangeListener (this);
+}
+
+void GraphEditorPanel::resized()
+{
+    updateComponents();
+}
+
+void GraphEditorPanel::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    updateComponents();
+}
+
+void GraphEditorPanel::timerCallback()
+{
+    stopTimer();
+    // A curve in the user's hand is not to be pulled from under it.
+    if (!dragging)
+    {
+        graph.readRoutesFromDriver (channel);
+        updateComponents();
+    }
+    startTimer (pollIntervalMs);
+}
+
+void GraphEditorPanel::updateComponents()
+{
+    updateBoxes();
+    updateConnectors();
+}
+
+void GraphEditorPanel::updateBoxes()
+{
+    for (int i = boxes.size(); --i >= 0;)
+        if (!boxes[i]->update())
+            boxes.remove (i);
+
+    const auto& nodes = graph.getGraph().getNodes();
+    for (int i = nodes.size(); --i >= 0;)
+    {
+        const auto id = nodes[i]->nodeID.uid;
+        if (getBoxForNode (id) != nullptr)
+            continue;
+        auto* box = boxes.add (std::make_unique<FilterComponent> (graph, id));
+        addAndMakeVisible (box);
+        box->update();
+    }
+}
+
+void GraphEditorPanel::updateConnectors()
+{
+    std::set<RouteGraph::Connection> shown;
+    for (int i = connectors.size(); --i >= 0;)
+    {
+        auto* connector = connectors[i];
+        const auto connection = connector->getConnection();
+        if (!graph.getGraph().isConnected (connection))
+        {
+            connectors.remove (i);
+            continue;
+        }
+        placeConnector (*connector);
+        shown.insert (connection);
+    }
+
+    const auto connections = graph.getConnections();
+    for (auto c = connections.rbegin(); c != connections.rend(); ++c)
+    {
+        if (shown.count (*c) != 0)
+            continue;
+        auto* connector = connectors.add (std::make_unique<ConnectorComponent> (graph));
+        addAndMakeVisible (connector);
+        connector->setEnds (c->source.nodeID.uid, c->source.channelIndex, c->destination.nodeID.uid,
+                            c->destination.channelIndex);
+        placeConnector (*connector);
+    }
+}
+
+void GraphEditorPanel::placeConnector (ConnectorComponent& connector)
+{
+    const auto c = connector.getConnection();
+    const auto start = pinPoint (c.source.nodeID.uid, c.source.channelIndex, false);
+    const auto end = pinPoint (c.destination.nodeID.uid, c.destination.channelIndex, true);
+    if (start && end)
+        connector.setEndPoints (*start, *end);
+}
+
+std::optional<juce::Point<float>> GraphEditorPanel::pinPoint (juce::uint32 nodeId, int channel, bool isInput) const
+{
+    const auto* box = getBoxForNode (nodeId);
+    if (box == nullptr)
+        return std::nullopt;
+    const auto* pin = box->findPin (channel, isInput);
+    if (pin == nullptr)
+        return std::nullopt;
+    const auto area = getLocalArea (pin, pin->getLocalBounds()).toFloat();
+    return juce::Point<float> (area.getCentreX(), box->hasPinsOnTop() ? area.getY() : area.getBottom());
+}
+
+FilterComponent* GraphEditorPanel::getBoxForNode (juce::uint32 nodeId) const
+{
+    for (auto* box : boxes)
+        if (box->getNodeId() == nodeId)
+            return box;
+    return nullptr;
+}
+
+ConnectorComponent* GraphEditorPanel::getConnectorFor (const RouteGraph::Connection& connection) const
+{
+    for (auto* connector : connectors)
+        if (connector->getConnection() == connection)
+            return connector;
+    return nullptr;
+}
+
+void GraphEditorPanel::beginConnectorDrag (juce::uint32 sourceNode, int sourceChannel, juce::uint32 destinationNode,
+                                           int destinationChannel, const juce::MouseEvent& event)
+{
+    auto* pulled = dynamic_cast<ConnectorComponent*> (event.originalComponent);
+    if (pulled != nullptr && pulled != draggingConnector.get())
+    {
+        connectors.removeObject (pulled, false);
+        draggingConnector.reset (pulled);
+    }
+    else if (pulled == nullptr)
+    {
+        draggingConnector = std::make_unique<ConnectorComponent> (graph);
+    }
+
+    draggingConnector->setEnds (sourceNode, sourceChannel, destinationNode, destinationChannel);
+    addAndMakeVisible (*draggingConnector);
+    draggingConnector->toFront (false);
+    dragConnector (event);
+}
+
+void GraphEditorPanel::dragConnector (const juce::MouseEvent& event)
+{
+    if (draggingConnector == nullptr)
+        return;
+    dragging = true;
+    auto& connector = *draggingConnector;
+    connector.setTooltip ({});
+
+    const auto mouse = event.getEventRelativeTo (this).position;
+    auto loose = mouse;
+    if (auto* pin = findPinAt (mouse))
+    {
+        const auto completed = connector.completedBy (*pin);
+        if (completed && graph.canConnect (*completed))
+        {
+            loose = getLocalArea (pin, pin->getLocalBounds()).toFloat().getCentre();
+            connector.setTooltip (pin->getTooltip());
+        }
+    }
+    connector.setEndPoints (endPoint (connector, true, loose), endPoint (connector, false, loose));
+}
+
+juce::Point<float> GraphEditorPanel::endPoint (const ConnectorComponent& connector, bool source,
+                                               juce::Point<float> loose) const
+{
+    const auto node = source ? connector.getSourceNode() : connector.getDestinationNode();
+    if (node == 0)
+        return loose;
+    const int index = source ? connector.getSourceChannel() : connector.getDestinationChannel();
+    return pinPoint (node, index, !source).value_or (loose);
+}
+
+void GraphEditorPanel::endDraggingConnector (const juce::MouseEvent& event)
+{
+    if (draggingConnector == nullptr)
+        return;
+    // The event may come from the curve that is deleted below.
+    const auto mouse = event.getEventRelativeTo (this).position;
+    dragging = false;
+    draggingConnector->setTooltip ({});
+    const std::unique_ptr<ConnectorComponent> dropped = std::move (draggingConnector);
+
+    if (const auto* pin = findPinAt (mouse))
+    {
+        const auto completed = dropped->completedBy (*pin);
+        if (!completed)
+            return; // the next poll shows the driver's routing again
+        graph.connect (*completed);
+    }
+    updateComponents();
+    writeRoutes();
+}
+
+void GraphEditorPanel::disconnectNode (juce::uint32 nodeId)
+{
+    graph.disconnectNode (nodeId);
+    updateComponents();
+    writeRoutes();
+}
+
+void GraphEditorPanel::removeConnection (const RouteGraph::Connection& connection)
+{
+    const int index = connectors.indexOf (getConnectorFor (connection));
+    graph.disconnect (connection);
+    updateComponents();
+    writeRoutes();
+    // A keyboard user goes on with the next curve.
+    if (!connectors.isEmpty() && index >= 0)
+        connectors[juce::jmin (index, connectors.size() - 1)]->grabKeyboardFocus();
+}
+
+PinComponent* GraphEditorPanel::findPinAt (juce::Point<float> position) const
+{
+    for (int i = boxes.size(); --i >= 0;)
+    {
+        auto* box = boxes[i];
+        const auto local = position.roundToInt() - box->getPosition();
+        if (!box->getLocalBounds().contains (local))
+            continue;
+        if (auto* pin = dynamic_cast<PinComponent*> (box->getComponentAt (local)))
+            return pin;
+    }
+    return nullptr;
+}
+
+void GraphEditorPanel::writeRoutes()
+{
+    workingMatrix = graph.buildRouteMatrix();
+    const bool ok = RouteGraph::sendRouteMatrix (channel, workingMatrix);
+    DebugLog::write (ok ? "set wire success" : "set wire fail");
 }

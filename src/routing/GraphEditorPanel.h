@@ -2,18 +2,79 @@
 #pragma once
 
 #include "device/DriverChannel.h"
+#include "routing/RouteGraph.h"
+#include "routing/RouteMatrix.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The sound-routing page. Its graph is not built yet: for now it is an empty page that lets
-// the background of the main content show through.
-class GraphEditorPanel : public juce::Component
+#include <optional>
+
+class FilterComponent;
+class PinComponent;
+class ConnectorComponent;
+
+// The sound-routing page: one box per endpoint of the routing graph, one curve per
+// connection. The user wires a source channel to a destination channel by dragging from pin
+// to pin and unwires by pulling a curve off; every completed edit is written to the driver at
+// once, and the driver's routing is read back every 500 ms so the page shows what it does.
+class GraphEditorPanel : public juce::Component, public juce::ChangeListener, public juce::Timer
 {
 public:
     explicit GraphEditorPanel (DriverChannel& channel);
+    ~GraphEditorPanel() override;
+
+    void mouseDown (const juce::MouseEvent&) override {}
+    void paint (juce::Graphics&) override {} // the main content's background shows through
+    void resized() override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void timerCallback() override;
+
+    static constexpr int pollIntervalMs = 500;
+
+    // Makes the boxes, pins and curves match the graph; the curve being dragged is left alone.
+    void updateComponents();
+
+    // Dragging a curve, for pins and curves. Node 0 names the loose end, which follows the
+    // mouse and snaps to a pin that would complete an acceptable connection.
+    void beginConnectorDrag (juce::uint32 sourceNode, int sourceChannel, juce::uint32 destinationNode,
+                             int destinationChannel, const juce::MouseEvent& event);
+    void dragConnector (const juce::MouseEvent& event);
+    // Adds the connection when dropped on a pin of the right direction and writes the graph
+    // to the driver; a drop on a pin of the wrong direction changes and sends nothing.
+    void endDraggingConnector (const juce::MouseEvent& event);
+
+    // A box's "断开所有连接" and a selected curve's Delete key; both write the driver.
+    void disconnectNode (juce::uint32 nodeId);
+    void removeConnection (const RouteGraph::Connection& connection);
+
+    // Where a curve meets a channel's pin, in page coordinates: the pin's top edge on the
+    // computer's boxes, its bottom edge on the others. Nothing when no box shows that pin.
+    std::optional<juce::Point<float>> pinPoint (juce::uint32 nodeId, int channel, bool isInput) const;
+
+    const RouteGraph& getRouteGraph() const { return graph; }
+    bool isDragging() const { return dragging; }
+    FilterComponent* getBoxForNode (juce::uint32 nodeId) const;
+    ConnectorComponent* getConnectorFor (const RouteGraph::Connection& connection) const;
+    int getNumConnectors() const { return connectors.size(); }
+    ConnectorComponent* getDraggingConnector() const { return draggingConnector.get(); }
 
 private:
+    void updateBoxes();
+    void updateConnectors();
+    void placeConnector (ConnectorComponent& connector);
+    // A curve's source or destination end: its pin's point, or `loose` for the loose end.
+    juce::Point<float> endPoint (const ConnectorComponent& connector, bool source, juce::Point<float> loose) const;
+    PinComponent* findPinAt (juce::Point<float> position) const;
+    void writeRoutes();
+
     DriverChannel& channel;
+    bool dragging = false;
+    RouteMatrix workingMatrix; // the last matrix written to the driver
+    RouteGraph graph;
+    std::unique_ptr<ConnectorComponent> draggingConnector;
+    juce::OwnedArray<FilterComponent> boxes;
+    juce::OwnedArray<ConnectorComponent> connectors;
+    juce::TooltipWindow tooltips{this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GraphEditorPanel)
 };

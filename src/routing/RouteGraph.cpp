@@ -25,14 +25,10 @@ const Endpoint endpoints[] = {
     {RouteGraph::deviceOut, "声卡输出", "DEVICE OUT", 0.38, 0.1},
 };
 
-using Connection = juce::AudioProcessorGraph::Connection;
 using NodeID = juce::AudioProcessorGraph::NodeID;
 
-Connection connectionFor (const RouteMatrix::Route& route)
-{
-    return {{NodeID (route.sourceNode), route.sourceChannel},
-            {NodeID (route.destinationNode), route.destinationChannel}};
-}
+// The graph is never played, so its render order is rebuilt lazily, once after a burst.
+constexpr auto lazyUpdate = juce::AudioProcessorGraph::UpdateKind::async;
 } // namespace
 
 RouteGraph::RouteGraph()
@@ -44,6 +40,46 @@ RouteGraph::RouteGraph()
         node->properties.set ("x", endpoint.x);
         node->properties.set ("y", endpoint.y);
     }
+}
+
+RouteGraph::Connection RouteGraph::connection (juce::uint32 sourceNode, int sourceChannel, juce::uint32 destinationNode,
+                                               int destinationChannel)
+{
+    return {{NodeID (sourceNode), sourceChannel}, {NodeID (destinationNode), destinationChannel}};
+}
+
+bool RouteGraph::canConnect (const Connection& c) const
+{
+    const RouteMatrix::Route route{c.source.nodeID.uid, c.source.channelIndex, c.destination.nodeID.uid,
+                                   c.destination.channelIndex};
+    return RouteMatrix::cellOf (route).has_value() && graph.canConnect (c);
+}
+
+bool RouteGraph::connect (const Connection& c)
+{
+    const bool added = canConnect (c) && graph.addConnection (c, lazyUpdate);
+    changed (added);
+    return added;
+}
+
+bool RouteGraph::disconnect (const Connection& c)
+{
+    const bool removed = graph.removeConnection (c, lazyUpdate);
+    changed (removed);
+    return removed;
+}
+
+bool RouteGraph::disconnectNode (juce::uint32 nodeId)
+{
+    const bool removed = graph.disconnectNode (NodeID (nodeId), lazyUpdate);
+    changed (removed);
+    return removed;
+}
+
+void RouteGraph::changed (bool anything)
+{
+    if (anything)
+        sendChangeMessage();
 }
 
 juce::String RouteGraph::nodeLabel (juce::uint32 nodeId)
@@ -68,16 +104,18 @@ RouteMatrix RouteGraph::buildRouteMatrix() const
 
 void RouteGraph::applyRouteMatrix (const RouteMatrix& matrix)
 {
-    // Rebuilding the graph's render order once afterwards is enough; it never plays audio.
-    const auto update = juce::AudioProcessorGraph::UpdateKind::async;
+    bool anything = false;
     for (int cell = 0; cell < RouteMatrix::cellCount; ++cell)
     {
-        const auto connection = connectionFor (RouteMatrix::routeOf (cell));
+        const auto route = RouteMatrix::routeOf (cell);
+        const auto c =
+            connection (route.sourceNode, route.sourceChannel, route.destinationNode, route.destinationChannel);
         if (matrix.cells[static_cast<size_t> (cell)] != 0)
-            graph.addConnection (connection, update);
+            anything = graph.addConnection (c, lazyUpdate) || anything;
         else
-            graph.removeConnection (connection, update);
+            anything = graph.removeConnection (c, lazyUpdate) || anything;
     }
+    changed (anything);
 }
 
 bool RouteGraph::readRoutesFromDriver (DriverChannel& channel)

@@ -8,10 +8,14 @@ class DriverChannel;
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // The routing editor's model: a processor graph of six fixed endpoints with one connection
-// per set cell of the driver's routing matrix.
-class RouteGraph
+// per set cell of the driver's routing matrix. Every change of its connections goes through
+// it and is announced to its change listeners (asynchronously, one message per burst), so a
+// view only draws it and turns gestures into these edits.
+class RouteGraph : public juce::ChangeBroadcaster
 {
 public:
+    using Connection = juce::AudioProcessorGraph::Connection;
+
     enum NodeId : juce::uint32
     {
         winIn = 1,
@@ -24,8 +28,23 @@ public:
 
     RouteGraph();
 
-    juce::AudioProcessorGraph& getGraph() { return graph; }
     const juce::AudioProcessorGraph& getGraph() const { return graph; }
+    std::vector<Connection> getConnections() const { return graph.getConnections(); }
+
+    static Connection connection (juce::uint32 sourceNode, int sourceChannel, juce::uint32 destinationNode,
+                                  int destinationChannel);
+
+    // Whether the graph would accept the connection: both nodes exist and differ, both
+    // channels exist and the connection does not yet; and it runs from a source endpoint to
+    // a destination endpoint, as only such a connection has a cell in the matrix.
+    bool canConnect (const Connection& connection) const;
+
+    // False when the graph refuses the connection (see canConnect).
+    bool connect (const Connection& connection);
+    // False when there was no such connection.
+    bool disconnect (const Connection& connection);
+    // Removes every connection to and from the node; false when it had none.
+    bool disconnectNode (juce::uint32 nodeId);
 
     // "WIN IN", "WIN OUT", "ASIO IN", "ASIO OUT", "DEVICE IN", "DEVICE OUT" or "Unknown".
     static juce::String nodeLabel (juce::uint32 nodeId);
@@ -52,5 +71,7 @@ public:
     static constexpr uint32_t routingWriteCommand = 8;
 
 private:
+    void changed (bool anything);
+
     juce::AudioProcessorGraph graph;
 };

@@ -39,10 +39,28 @@ bool PanelUnderXvfb::key (const juce::String& keys)
     return run ({"xdotool", "windowfocus", windowId}) && run ({"xdotool", "key", "--clearmodifiers", keys});
 }
 
-bool PanelUnderXvfb::click (juce::Point<int> contentPoint)
+bool PanelUnderXvfb::click (juce::Point<int> contentPoint, int button)
 {
     const auto at = contentPoint + contentOrigin();
-    return run ({"xdotool", "mousemove", "--window", windowId, juce::String (at.x), juce::String (at.y), "click", "1"});
+    return run ({"xdotool", "mousemove", "--window", windowId, juce::String (at.x), juce::String (at.y), "click",
+                 juce::String (button)});
+}
+
+bool PanelUnderXvfb::drag (juce::Point<int> from, juce::Point<int> to)
+{
+    const auto start = from + contentOrigin();
+    juce::StringArray command{
+        "xdotool", "mousemove", "--window", windowId, juce::String (start.x), juce::String (start.y), "mousedown", "1"};
+    // Several motion events, as a hand makes them, so the panel sees a drag and not a click.
+    constexpr int steps = 8;
+    for (int step = 1; step <= steps; ++step)
+    {
+        const auto at = start + (to - from) * step / steps;
+        command.addArray (
+            {"sleep", "0.05", "mousemove", "--window", windowId, juce::String (at.x), juce::String (at.y)});
+    }
+    command.addArray ({"sleep", "0.05", "mouseup", "1"});
+    return run (command);
 }
 
 bool PanelUnderXvfb::hover (juce::Point<int> windowPoint)

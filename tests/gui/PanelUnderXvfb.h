@@ -23,8 +23,12 @@ public:
     // Sends keys to the panel's window, as xdotool names them ("ctrl+k").
     bool key (const juce::String& keys);
 
-    // Clicks the left button at a point of the main content.
-    bool click (juce::Point<int> contentPoint);
+    // Clicks a button (1 left, 3 right) at a point of the main content.
+    bool click (juce::Point<int> contentPoint, int button = 1);
+
+    // Presses the left button at one point of the main content, moves in steps to another
+    // and releases it there.
+    bool drag (juce::Point<int> from, juce::Point<int> to);
 
     // Moves the mouse to a point of the window (its title bar included), clicking nothing.
     bool hover (juce::Point<int> windowPoint);

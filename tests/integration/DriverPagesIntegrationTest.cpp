@@ -2,6 +2,7 @@
 // The rate bar and the driver pages against the simulator's driver over the real control socket.
 #include "app/MainContentComponent.h"
 #include "device/DriverChannel.h"
+#include "platform/SocketDriverDevices.h"
 #include "panels/driver/RatePanel.h"
 #include "panels/driver/SoftPanel.h"
 #include "panels/driver/VerinSoftPanel.h"
@@ -65,7 +66,7 @@ protected:
 
     static void choose (juce::ComboBox& box, int id) { box.setSelectedId (id, juce::sendNotificationSync); }
 
-    DriverChannel channel;
+    DriverChannel channel{std::make_unique<SocketDriverDevices>()};
     std::unique_ptr<MainContentComponent> main;
 };
 } // namespace

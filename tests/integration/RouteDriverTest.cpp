@@ -34,8 +34,8 @@ TEST_F (RouteDriverTest, GraphChangeIsSentAndReadBack)
     ASSERT_TRUE (channel.open());
 
     RouteGraph editor;
-    ASSERT_TRUE (editor.getGraph().addConnection ({{NodeID (2), 0}, {NodeID (6), 1}}));
-    ASSERT_TRUE (editor.getGraph().addConnection ({{NodeID (5), 7}, {NodeID (1), 11}}));
+    ASSERT_TRUE (editor.connect ({{NodeID (2), 0}, {NodeID (6), 1}}));
+    ASSERT_TRUE (editor.connect ({{NodeID (5), 7}, {NodeID (1), 11}}));
     ASSERT_TRUE (editor.sendRoutesToDriver (channel));
     EXPECT_EQ (driverCells (state()), (std::vector<int>{335, 588}));
 

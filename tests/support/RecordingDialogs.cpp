@@ -51,6 +51,19 @@ int RecordingDialogs::runModal (juce::DialogWindow& window)
     return onModal ? onModal (window) : 0;
 }
 
+int RecordingDialogs::showMenu (juce::PopupMenu& menu)
+{
+    juce::StringArray items;
+    for (juce::PopupMenu::MenuItemIterator item (menu); item.next();)
+        items.add (item.getItem().text);
+    shown.push_back ({"menu", juce::MessageBoxIconType::NoIcon, {}, items.joinIntoString ("\n")});
+    if (menuAnswers.empty())
+        return 0;
+    const int answer = menuAnswers.front();
+    menuAnswers.pop_front();
+    return answer;
+}
+
 ScopedRecordingDialogs::ScopedRecordingDialogs()
 {
     auto dialogs = std::make_unique<RecordingDialogs>();

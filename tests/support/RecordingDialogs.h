@@ -12,7 +12,7 @@ class RecordingDialogs : public Dialogs
 public:
     struct Shown
     {
-        juce::String kind; // "message", "confirm", "threeWay", "file" or "modal"
+        juce::String kind; // "message", "confirm", "threeWay", "file", "modal" or "menu" (text: its items, one a line)
         juce::MessageBoxIconType icon;
         juce::String title;
         juce::String text;
@@ -27,10 +27,12 @@ public:
     juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial,
                                  const juce::String& patterns) override;
     int runModal (juce::DialogWindow& window) override;
+    int showMenu (juce::PopupMenu& menu) override;
 
     std::vector<Shown> shown;
     std::deque<bool> confirmAnswers;    // empty: cancel
     std::deque<juce::File> fileAnswers; // empty: cancelled
+    std::deque<int> menuAnswers;        // item ids; empty: dismissed
     // Called with the modal window instead of running it; returns its modal result.
     std::function<int (juce::DialogWindow&)> onModal;
     // Answers to three-way questions: 1 first button, 2 second, 0 third; empty: closed (0).

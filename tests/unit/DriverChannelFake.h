@@ -2,7 +2,8 @@
 #pragma once
 
 // A driver device world in memory for the channel's unit tests: devices with their service
-// names and interface paths, and a control device that answers from a prepared status reply.
+// names and interface paths, and a control device that answers from a prepared status reply
+// and keeps a routing matrix (command 8 stores it, command 7 reads it back).
 
 #include "device/DriverChannel.h"
 #include "device/DriverDevices.h"
@@ -33,6 +34,7 @@ struct FakeDriverWorld
     bool timeOutRequests = false; // the driver accepts but never answers
     int requestDelayMs = 0;
     DriverChannel::ParamBlock statusReply{};
+    std::array<uint8_t, 784 * 4> routing{}; // the routing matrix as the driver holds it
     juce::StringArray openedPaths;
     std::vector<uint32_t> sentCodes;
     std::vector<std::vector<uint8_t>> sentInputs;
@@ -57,6 +59,18 @@ struct FakeDriverWorld
     {
         const std::lock_guard<std::mutex> g (lock);
         failRequests = fail;
+    }
+
+    void setRouting (const uint8_t* bytes)
+    {
+        const std::lock_guard<std::mutex> g (lock);
+        std::copy (bytes, bytes + routing.size(), routing.begin());
+    }
+
+    std::array<uint8_t, 784 * 4> routingBytes() const
+    {
+        const std::lock_guard<std::mutex> g (lock);
+        return routing;
     }
 
     size_t requestCount() const
@@ -108,12 +122,17 @@ public:
         std::fill (output, output + size, uint8_t{0});
         if (code == DriverFrame::paramCode)
             std::copy (world->statusReply.begin(), world->statusReply.end(), output);
+        if (code == DriverFrame::commandCode && DriverFrame::getWord (input) == routingWrite)
+            std::copy (input + 4, input + 4 + world->routing.size(), world->routing.begin());
+        if (code == DriverFrame::commandCode && DriverFrame::getWord (input) == routingRead)
+            std::copy (world->routing.begin(), world->routing.end(), output);
         return true;
     }
 
     bool timedOut() const override { return late; }
 
 private:
+    static constexpr uint32_t routingRead = 7, routingWrite = 8;
     std::shared_ptr<FakeDriverWorld> world;
     bool late = false;
 };

@@ -315,7 +315,8 @@ TEST_F (MainContentFixture, WorkerSleepsOncePerRound)
                         return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
         return juce::int64 (-1);
     };
-    ASSERT_TRUE (MessagePump::runUntil ([&] { return world->requestCount() >= 1; }, 3000));
+    // Other pages ask the driver too: wait for the worker itself to be running.
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return switches() >= 0 && world->requestCount() >= 1; }, 3000));
     const auto switchesBefore = switches();
     const auto roundsBefore = world->requestCount();
     ASSERT_GE (switchesBefore, 0) << "no worker thread named brivel";

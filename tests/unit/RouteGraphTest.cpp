@@ -3,10 +3,10 @@
 #include "DriverChannelFake.h"
 #include "platform/DebugLog.h"
 #include "routing/MyProcessor.h"
-#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace
@@ -78,8 +78,7 @@ TEST (RouteGraph, ConnectionsSetTheirCellsAndDebugLines)
     for (const auto& c : cases)
     {
         RouteGraph routes;
-        ASSERT_TRUE (routes.getGraph().addConnection (
-            connection (c.source, c.sourceChannel, c.destination, c.destinationChannel)));
+        ASSERT_TRUE (routes.connect (connection (c.source, c.sourceChannel, c.destination, c.destinationChannel)));
         DebugLog::Capture log;
         const auto matrix = routes.buildRouteMatrix();
         EXPECT_EQ (matrix.connectedCells(), std::vector<int>{c.cell}) << c.line;
@@ -98,17 +97,110 @@ TEST (RouteGraph, MatrixCellTwelveGivesExactlyOneConnection)
     EXPECT_EQ (connections[0], connection (RouteGraph::asioOut, 0, RouteGraph::winIn, 0));
 }
 
-TEST (RouteGraph, GraphRefusesInvalidConnections)
+TEST (RouteGraph, ConnectRefusesWhatTheGraphAndTheMatrixCannotHold)
 {
     RouteGraph routes;
-    auto& graph = routes.getGraph();
-    EXPECT_FALSE (graph.addConnection (connection (2, 0, 2, 1))); // same node
-    EXPECT_FALSE (graph.addConnection (connection (4, 8, 3, 0))); // source channel out of range
-    EXPECT_FALSE (graph.addConnection (connection (2, 0, 6, 8))); // destination channel out of range
-    EXPECT_FALSE (graph.addConnection (connection (9, 0, 1, 0))); // no such node
-    EXPECT_TRUE (graph.addConnection (connection (2, 11, 1, 11)));
-    EXPECT_FALSE (graph.addConnection (connection (2, 11, 1, 11))); // duplicate
-    EXPECT_EQ (graph.getConnections().size(), 1u);
+    const struct
+    {
+        Connection connection;
+        const char* why;
+    } refused[] = {
+        {connection (2, 0, 2, 1), "same node"},
+        {connection (4, 8, 3, 0), "source channel out of range"},
+        {connection (2, 0, 6, 8), "destination channel out of range"},
+        {connection (9, 0, 1, 0), "no such node"},
+        {connection (1, 0, 2, 0), "from a destination to a source: no cell in the matrix"},
+        {connection (5, 0, 4, 0), "between two sources"},
+    };
+    for (const auto& r : refused)
+    {
+        EXPECT_FALSE (routes.canConnect (r.connection)) << r.why;
+        EXPECT_FALSE (routes.connect (r.connection)) << r.why;
+    }
+    EXPECT_TRUE (routes.canConnect (connection (2, 11, 1, 11)));
+    EXPECT_TRUE (routes.connect (connection (2, 11, 1, 11)));
+    EXPECT_FALSE (routes.canConnect (connection (2, 11, 1, 11))) << "duplicate";
+    EXPECT_FALSE (routes.connect (connection (2, 11, 1, 11))) << "duplicate";
+    EXPECT_EQ (routes.getConnections(), std::vector<Connection>{connection (2, 11, 1, 11)});
+}
+
+TEST (RouteGraph, DisconnectAndDisconnectNode)
+{
+    RouteGraph routes;
+    routes.applyRouteMatrix (RouteMatrix::softwareModeDefault());
+    ASSERT_EQ (routes.getConnections().size(), 14u);
+
+    EXPECT_TRUE (routes.disconnect (connection (RouteGraph::asioOut, 0, RouteGraph::winIn, 0)));
+    EXPECT_FALSE (routes.disconnect (connection (RouteGraph::asioOut, 0, RouteGraph::winIn, 0))) << "already gone";
+    EXPECT_EQ (routes.getConnections().size(), 13u);
+
+    // DEVICE IN feeds WIN IN 0, 1 and ASIO IN 0, 1: all four go, the other nine stay.
+    EXPECT_TRUE (routes.disconnectNode (RouteGraph::deviceIn));
+    EXPECT_EQ (routes.getConnections().size(), 9u);
+    for (const auto& c : routes.getConnections())
+        EXPECT_NE (c.source.nodeID.uid, (juce::uint32)RouteGraph::deviceIn);
+    EXPECT_FALSE (routes.disconnectNode (RouteGraph::deviceIn)) << "nothing left to remove";
+
+    // A destination loses what feeds it.
+    EXPECT_TRUE (routes.disconnectNode (RouteGraph::deviceOut));
+    for (const auto& c : routes.getConnections())
+        EXPECT_NE (c.destination.nodeID.uid, (juce::uint32)RouteGraph::deviceOut);
+    EXPECT_EQ (routes.getConnections().size(), 5u);
+}
+
+TEST (RouteGraph, ListenersHearEveryChangeAndNothingElse)
+{
+    RouteGraph routes;
+    ChangeCounter counter;
+    routes.addChangeListener (&counter);
+    const auto heard = [&]
+    {
+        routes.dispatchPendingMessages();
+        const int changes = counter.changes;
+        counter.changes = 0;
+        return changes;
+    };
+
+    const struct
+    {
+        const char* edit;
+        std::function<bool()> run;
+        bool changes;
+    } edits[] = {
+        {"connect", [&] { return routes.connect (connection (2, 0, 6, 1)); }, true},
+        {"connect again", [&] { return routes.connect (connection (2, 0, 6, 1)); }, false},
+        {"refused connect", [&] { return routes.connect (connection (1, 0, 2, 0)); }, false},
+        {"disconnect", [&] { return routes.disconnect (connection (2, 0, 6, 1)); }, true},
+        {"disconnect absent", [&] { return routes.disconnect (connection (2, 0, 6, 1)); }, false},
+        {"apply a matrix",
+         [&]
+         {
+             routes.applyRouteMatrix (RouteMatrix::hardwareModeDefault());
+             return true;
+         },
+         true},
+        {"apply the same matrix",
+         [&]
+         {
+             routes.applyRouteMatrix (RouteMatrix::hardwareModeDefault());
+             return false;
+         },
+         false},
+        {"disconnect a node", [&] { return routes.disconnectNode (RouteGraph::winOut); }, true},
+        {"disconnect it again", [&] { return routes.disconnectNode (RouteGraph::winOut); }, false},
+    };
+    for (const auto& e : edits)
+    {
+        EXPECT_EQ (e.run(), e.changes) << e.edit;
+        EXPECT_EQ (heard(), e.changes ? 1 : 0) << e.edit;
+    }
+
+    // A burst of edits is announced once.
+    routes.connect (connection (2, 0, 6, 0));
+    routes.connect (connection (2, 1, 6, 1));
+    routes.disconnect (connection (2, 0, 6, 0));
+    EXPECT_EQ (heard(), 1);
+    routes.removeChangeListener (&counter);
 }
 
 TEST (RouteGraph, RandomMatricesRoundTrip)
@@ -128,27 +220,6 @@ TEST (RouteGraph, RandomMatricesRoundTrip)
             ASSERT_EQ (built.cells[(size_t)i], matrix.cells[(size_t)i] != 0 ? 1 : 0)
                 << "round " << round << " cell " << i;
     }
-}
-
-TEST (RouteGraph, ApplyingTheCurrentMatrixChangesNothing)
-{
-    RouteGraph routes;
-    routes.applyRouteMatrix (RouteMatrix::softwareModeDefault());
-    MessagePump::flush();
-
-    ChangeCounter counter;
-    routes.getGraph().addChangeListener (&counter);
-    const auto before = routes.getGraph().getConnections();
-    routes.applyRouteMatrix (RouteMatrix::softwareModeDefault());
-    MessagePump::flush();
-    EXPECT_EQ (routes.getGraph().getConnections(), before);
-    EXPECT_EQ (counter.changes, 0);
-
-    routes.applyRouteMatrix (RouteMatrix());
-    MessagePump::flush();
-    EXPECT_TRUE (routes.getGraph().getConnections().empty());
-    EXPECT_GT (counter.changes, 0);
-    routes.getGraph().removeChangeListener (&counter);
 }
 
 TEST (RouteMatrix, BytesAreLittleEndianCells)

@@ -3,7 +3,7 @@
 
 #include "device/DriverFrame.h"
 #include "panels/driver/DriverParam.h"
-#include "panels/hardware/DrawnAlertScope.h"
+#include "skin/DrawnAlertScope.h"
 #include "platform/Dialogs.h"
 #include "platform/Utf8.h"
 
