@@ -16,11 +16,14 @@ public:
         juce::MessageBoxIconType icon;
         juce::String title;
         juce::String text;
+        juce::String okText, cancelText; // of a question with its own button texts
     };
 
     void showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override;
     void showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override;
     bool confirm (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override;
+    bool confirmWithButtons (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
+                             const juce::String& okText, const juce::String& cancelText) override;
     juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial,
                                  const juce::String& patterns) override;
     int runModal (juce::DialogWindow& window) override;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/driver/SoftPanel.h"
 
+#include "routing/RouteGraph.h"
+
 SoftPanel::SoftPanel (DriverChannel* c) : channel (c)
 {
     verinPage.setComponentID ("verinPage");
@@ -35,4 +37,11 @@ void SoftPanel::refresh()
 {
     // The sub-pages read nothing from the driver until their controls exist.
     juce::ignoreUnused (channel);
+}
+
+void SoftPanel::resetRoutes (int flag)
+{
+    // A closed channel sends nothing.
+    RouteGraph::sendRouteMatrix (*channel,
+                                 flag == 1 ? RouteMatrix::hardwareModeDefault() : RouteMatrix::softwareModeDefault());
 }

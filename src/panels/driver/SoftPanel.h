@@ -18,6 +18,10 @@ public:
     // Lets the visible sub-page re-read its state from the driver.
     void refresh();
 
+    // Writes the default routing matrix of the hardware mode (flag 1) or of the software
+    // mode (flag 0) to the driver; its answer is not looked at.
+    void resetRoutes (int flag);
+
 private:
     DriverChannel* const channel;
     juce::Component verinPage, marrowPage, korvoPage, otherPage;
