@@ -15,7 +15,8 @@ protected:
     std::vector<int> driverCells()
     {
         std::vector<int> cells;
-        if (const auto* connected = state()["driver"]["connected"].getArray())
+        const auto snapshot = state();
+        if (const auto* connected = snapshot["driver"]["connected"].getArray())
             for (const auto& cell : *connected)
                 cells.push_back (static_cast<int> (cell[1]) + RouteMatrix::side * static_cast<int> (cell[0]));
         return cells;
@@ -38,7 +39,7 @@ protected:
                      "Audio\"这样的设备");
     }
 
-    int questionsAsked() const
+    int questionsAsked()
     {
         int count = 0;
         for (const auto& shown : dialogs->shown)
