@@ -42,7 +42,7 @@ MarrowHardware::MarrowHardware() : MarrowHardware (HidCtrlLibrary::loadFor (mode
 
 MarrowHardware::MarrowHardware (HidCtrlLibrary lib)
     : CardPage (model, lib), uiParams ([this] (const auto& block) { getLibrary().sendUIPara (block); }),
-      firmware (getLibrary(), *this, {static_cast<size_t> (getFamily().triggerByte), false}), controls (firmware)
+      firmware (getLibrary(), *this, {static_cast<size_t> (getFamily().triggerByte)}), controls (firmware)
 {
     controls.attach (*this);
     for (auto* toggle : {&controls.channelsTwo, &controls.channelsFour})
