@@ -202,6 +202,12 @@ void MainContentComponent::postCardReport (int present, const juce::String& desc
     MyMsg::post (*this, MsgType::cardReport, description, present);
 }
 
+void MainContentComponent::resetDriverRoutes (int flag)
+{
+    if (driverPage != nullptr)
+        driverPage->resetRoutes (flag);
+}
+
 void MainContentComponent::buttonClicked (juce::Button* button)
 {
     if (button == &routingButton)

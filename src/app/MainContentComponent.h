@@ -41,6 +41,9 @@ public:
     void setSaveEffectButtonVisible (bool visible) override;
     // A card page's report, taken in order with the worker's news.
     void postCardReport (int present, const juce::String& description) override;
+    bool isDriverOpen() const override { return driverChannel.isOpen(); }
+    // The driver page writes the mode's default routing.
+    void resetDriverRoutes (int flag) override;
 
     void buttonClicked (juce::Button* button) override;
     void handleMessage (const juce::Message& message) override;

@@ -97,6 +97,25 @@ void HidCtrlLibrary::saveF10Setting() const
         table.SaveF10Setting();
 }
 
+void HidCtrlLibrary::deviceGetInfo (KorvoInfo& info) const
+{
+    info.fill (0);
+    if (table.DeviceGetInfo != nullptr)
+        table.DeviceGetInfo (info.data());
+}
+
+void HidCtrlLibrary::deviceGetSetting (KorvoSettings& settings) const
+{
+    if (table.DeviceGetSetting != nullptr)
+        table.DeviceGetSetting (settings.data());
+}
+
+void HidCtrlLibrary::exportedFunction2 (const KorvoSettings& settings) const
+{
+    if (table.ExportedFunction2 != nullptr)
+        logSendResult ("ExportedFunction2", table.ExportedFunction2 (settings.data()));
+}
+
 void HidCtrlLibrary::logSendResult (const char* entryPoint, int result)
 {
     std::printf ("%s result %d\n", entryPoint, result);

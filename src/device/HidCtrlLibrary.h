@@ -17,6 +17,8 @@ public:
     using DeviceInfo = std::array<uint8_t, HidCtrl::deviceInfoSize>;
     using VersionText = std::array<char, HidCtrl::updateVersionSize>;
     using Description = std::array<char, HidCtrl::updateDescriptionSize>;
+    using KorvoInfo = std::array<uint8_t, HidCtrl::korvoInfoSize>;
+    using KorvoSettings = std::array<uint8_t, HidCtrl::korvoSettingsSize>;
 
     // No library: every call is skipped.
     HidCtrlLibrary() = default;
@@ -69,6 +71,12 @@ public:
     int updateTexiao (int32_t slot, const char* path) const;
 
     void saveF10Setting() const;
+
+    // Korvo library: the serial number block ("DeviceGetInfo", zeroed first), the settings
+    // record ("DeviceGetSetting") and the record for the card to take ("ExportedFunction2").
+    void deviceGetInfo (KorvoInfo& info) const;
+    void deviceGetSetting (KorvoSettings& settings) const;
+    void exportedFunction2 (const KorvoSettings& settings) const;
 
 private:
     static void logSendResult (const char* entryPoint, int result);

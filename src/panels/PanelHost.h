@@ -20,4 +20,11 @@ public:
 
     // The save-effect button of the VerinPro card.
     virtual void setSaveEffectButtonVisible (bool visible) = 0;
+
+    // Whether the driver's control channel is open now.
+    virtual bool isDriverOpen() const = 0;
+
+    // Writes the driver's default routing: flag 1 the hardware mode's, 0 the software
+    // mode's. Nothing is sent while the driver is closed.
+    virtual void resetDriverRoutes (int flag) = 0;
 };

@@ -4,17 +4,17 @@
 void RecordingDialogs::showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title,
                                          const juce::String& text)
 {
-    shown.push_back ({"message", icon, title, text});
+    shown.push_back ({"message", icon, title, text, {}, {}});
 }
 
 void RecordingDialogs::showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text)
 {
-    shown.push_back ({"message", icon, title, text});
+    shown.push_back ({"message", icon, title, text, {}, {}});
 }
 
 bool RecordingDialogs::confirm (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text)
 {
-    shown.push_back ({"confirm", icon, title, text});
+    shown.push_back ({"confirm", icon, title, text, {}, {}});
     if (confirmAnswers.empty())
         return false;
     const bool answer = confirmAnswers.front();
@@ -35,9 +35,19 @@ int RecordingDialogs::askThreeWay (juce::MessageBoxIconType icon, const juce::St
     return answer;
 }
 
+bool RecordingDialogs::confirmWithButtons (juce::MessageBoxIconType icon, const juce::String& title,
+                                           const juce::String& text, const juce::String& okText,
+                                           const juce::String& cancelText)
+{
+    const bool answer = confirm (icon, title, text);
+    shown.back().okText = okText;
+    shown.back().cancelText = cancelText;
+    return answer;
+}
+
 juce::File RecordingDialogs::chooseFileToOpen (const juce::String& title, const juce::File&, const juce::String&)
 {
-    shown.push_back ({"file", juce::MessageBoxIconType::NoIcon, title, {}});
+    shown.push_back ({"file", juce::MessageBoxIconType::NoIcon, title, {}, {}, {}});
     if (fileAnswers.empty())
         return {};
     auto answer = fileAnswers.front();
@@ -47,7 +57,7 @@ juce::File RecordingDialogs::chooseFileToOpen (const juce::String& title, const 
 
 int RecordingDialogs::runModal (juce::DialogWindow& window)
 {
-    shown.push_back ({"modal", juce::MessageBoxIconType::NoIcon, window.getName(), {}});
+    shown.push_back ({"modal", juce::MessageBoxIconType::NoIcon, window.getName(), {}, {}, {}});
     return onModal ? onModal (window) : 0;
 }
 

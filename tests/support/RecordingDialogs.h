@@ -16,6 +16,7 @@ public:
         juce::MessageBoxIconType icon;
         juce::String title;
         juce::String text;
+        juce::String okText, cancelText; // of a question with its own button texts
     };
 
     void showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override;
@@ -24,6 +25,8 @@ public:
     int askThreeWay (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
                      const juce::String& firstText, const juce::String& secondText,
                      const juce::String& thirdText) override;
+    bool confirmWithButtons (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
+                             const juce::String& okText, const juce::String& cancelText) override;
     juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial,
                                  const juce::String& patterns) override;
     int runModal (juce::DialogWindow& window) override;

@@ -79,6 +79,55 @@ public:
         return e;
     }
 
+    // The Korvo library's entry points instead of the others.
+    HidCtrlEntryPoints korvoTable() const
+    {
+        HidCtrlEntryPoints e;
+        e.ExportedFunction = [] (HidCtrlCallback cb)
+        {
+            current()->callback = cb;
+            return 0;
+        };
+        e.DeviceGetInfo = [] (unsigned char* info)
+        {
+            std::memcpy (info, current()->korvoInfo.data(), HidCtrl::korvoInfoSize);
+            return 0;
+        };
+        e.DeviceGetSetting = [] (unsigned char* record)
+        {
+            std::memcpy (record, current()->korvoSettings.data(), HidCtrl::korvoSettingsSize);
+            return 0;
+        };
+        e.ExportedFunction2 = [] (const unsigned char* record)
+        {
+            auto& f = *current();
+            f.settingsSends.emplace_back (record, record + HidCtrl::korvoSettingsSize);
+            std::memcpy (f.korvoSettings.data(), record, HidCtrl::korvoSettingsSize);
+            return 0;
+        };
+        return e;
+    }
+
+    HidCtrlLibrary korvoLibrary() const { return HidCtrlLibrary (korvoTable()); }
+
+    // One little-endian word of the Korvo card's settings record.
+    void setKorvoWord (size_t index, int32_t value)
+    {
+        for (size_t i = 0; i < 4; ++i)
+            korvoSettings[4 * index + i] = static_cast<uint8_t> ((static_cast<uint32_t> (value) >> (8 * i)) & 0xffu);
+    }
+
+    // The Korvo card's serial number as its library writes it: UTF-16, little-endian.
+    void setSerial (const std::u16string& serial)
+    {
+        korvoInfo.fill (0);
+        for (size_t i = 0; i < serial.size() && 2 * i + 1 < korvoInfo.size(); ++i)
+        {
+            korvoInfo[2 * i] = static_cast<uint8_t> (serial[i] & 0xff);
+            korvoInfo[2 * i + 1] = static_cast<uint8_t> (serial[i] >> 8);
+        }
+    }
+
     HidCtrlLibrary library() const { return HidCtrlLibrary (table()); }
 
     // The card's device info: model, software and hardware version texts (GBK).
@@ -99,6 +148,9 @@ public:
 
     HidCtrlLibrary::DeviceInfo deviceInfo{};
     std::vector<uint8_t> ui, user;
+    HidCtrlLibrary::KorvoInfo korvoInfo{};
+    HidCtrlLibrary::KorvoSettings korvoSettings{};
+    std::vector<std::vector<uint8_t>> settingsSends;
     int32_t status = 0;
     std::string newVersion, description;
 

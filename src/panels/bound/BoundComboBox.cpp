@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/bound/BoundComboBox.h"
 
-BoundComboBox::BoundComboBox (juce::ComboBox& c, ByteBlock& b, BlockField f, ValueMapping m)
-    : combo (c), block (b), field (f), mapping (std::move (m))
+BoundComboBox::BoundComboBox (juce::ComboBox& c, ByteBlock& b, BlockField f, ValueMapping m, Unknown u)
+    : combo (c), block (b), field (f), mapping (std::move (m)), unknown (u)
 {
     combo.addListener (this);
 }
@@ -23,7 +23,10 @@ bool BoundComboBox::hasItem (int id) const
 void BoundComboBox::refresh()
 {
     const int id = static_cast<int> (mapping.toControl (field.read (block)));
-    combo.setSelectedId (hasItem (id) ? id : 0, juce::dontSendNotification);
+    if (hasItem (id))
+        combo.setSelectedId (id, juce::dontSendNotification);
+    else if (unknown == Unknown::clearSelection)
+        combo.setSelectedId (0, juce::dontSendNotification);
 }
 
 void BoundComboBox::comboBoxChanged (juce::ComboBox*)

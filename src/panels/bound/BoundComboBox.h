@@ -8,12 +8,19 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A combo box bound to one field of a block: the mapping turns the selected item id into
-// the stored number and back. A stored number that names no item leaves no selection.
+// the stored number and back. A stored number that names no item leaves no selection, or
+// keeps the one shown, as the page asks.
 class BoundComboBox : public BoundControl, private juce::ComboBox::Listener
 {
 public:
+    enum class Unknown
+    {
+        clearSelection,
+        keepSelection
+    };
+
     BoundComboBox (juce::ComboBox& combo, ByteBlock& block, BlockField field,
-                   ValueMapping mapping = ValueMapping::identity());
+                   ValueMapping mapping = ValueMapping::identity(), Unknown unknown = Unknown::clearSelection);
     ~BoundComboBox() override;
 
     void refresh() override;
@@ -27,4 +34,5 @@ private:
     ByteBlock& block;
     const BlockField field;
     const ValueMapping mapping;
+    const Unknown unknown;
 };

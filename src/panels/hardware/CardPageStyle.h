@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "skin/mode_btn_lookfeel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+// How the Korvo and Marrow pages dress their controls: captions, volume bars, on/off
+// switches, combo items and the routing hint.
+class CardPageStyle
+{
+public:
+    // A caption: height 15, plain, white, right-aligned and vertically centred.
+    static std::unique_ptr<juce::Label> caption (const char* text, juce::Rectangle<int> bounds);
+
+    // A note of several lines: as a caption, but from the top left.
+    static std::unique_ptr<juce::Label> hint (const char* text, juce::Rectangle<int> bounds);
+
+    // A volume bar from 0 to maximum in steps of 1, its text not editable.
+    static void volumeSlider (juce::Slider& slider, const char* id, double maximum, juce::Rectangle<int> bounds);
+
+    // An on/off switch of 68 x 26 at a place with its look.
+    static void switchToggle (juce::ToggleButton& toggle, const char* text, const char* id, juce::LookAndFeel& look,
+                              juce::Point<int> position);
+
+    // Items with ids 1, 2, ... in order.
+    static void comboItems (juce::ComboBox& combo, const char* id, std::initializer_list<const char*> texts,
+                            juce::Rectangle<int> bounds);
+
+    // The switch images of the hardware pages: "switch68\\2.png" normal, 4 on, 3 mouse over, 1 disabled.
+    static void loadSwitchImages (mode_btn_lookfeel& look);
+};
