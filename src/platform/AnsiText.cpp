@@ -6,12 +6,13 @@
 
 namespace
 {
-// Runs iconv over the whole input; an invalid or unconvertible sequence becomes '?'.
-std::string convert (const char* to, const char* from, const char* input, size_t length)
+// Runs iconv over the whole input; an invalid or unconvertible sequence becomes '?', or
+// ends the conversion with nothing when exact is set.
+std::optional<std::string> convert (const char* to, const char* from, const char* input, size_t length, bool exact)
 {
     iconv_t cd = iconv_open (to, from);
     if (cd == reinterpret_cast<iconv_t> (-1))
-        return {};
+        return exact ? std::nullopt : std::optional<std::string> (std::string());
 
     std::string out;
     char buffer[256];
@@ -26,6 +27,11 @@ std::string convert (const char* to, const char* from, const char* input, size_t
         out.append (buffer, sizeof (buffer) - outLeft);
         if (rc != static_cast<size_t> (-1) || errno == E2BIG)
             continue;
+        if (exact)
+        {
+            iconv_close (cd);
+            return std::nullopt;
+        }
         // Skip one byte of a bad or incomplete sequence and mark it.
         out.push_back ('?');
         ++in;
@@ -45,13 +51,13 @@ bool isLeadByte (unsigned char c)
 std::string AnsiText::fromString (const juce::String& text)
 {
     const char* utf8 = text.toRawUTF8();
-    return convert ("GBK", "UTF-8", utf8, std::strlen (utf8));
+    return *convert ("GBK", "UTF-8", utf8, std::strlen (utf8), false);
 }
 
 juce::String AnsiText::toString (const char* bytes, size_t maxBytes)
 {
     const size_t length = ::strnlen (bytes, maxBytes);
-    const auto utf8 = convert ("UTF-8", "GBK", bytes, length);
+    const auto utf8 = *convert ("UTF-8", "GBK", bytes, length, false);
     return juce::String::fromUTF8 (utf8.data(), static_cast<int> (utf8.size()));
 }
 
@@ -68,4 +74,10 @@ std::string AnsiText::fromStringLimited (const juce::String& text, size_t maxByt
     }
     gbk.resize (std::min (cut, gbk.size()));
     return gbk;
+}
+
+std::optional<std::string> AnsiText::fromStringExactly (const juce::String& text)
+{
+    const char* utf8 = text.toRawUTF8();
+    return convert ("GBK", "UTF-8", utf8, std::strlen (utf8), true);
 }
