@@ -44,36 +44,19 @@ CardState::Record defaultEffect()
 void fillDefaults (CardState& card)
 {
     const auto& family = card.family();
-    std::fill (card.user.begin(), card.user.end(), uint8_t{5});
-    if (family.name == "tamsel" || family.name == "verin")
+    std::fill (card.user.begin(), card.user.end(), family.userFill);
+    for (const auto& [offset, value] : family.uiDefaults)
+        card.ui[offset] = value;
+    for (const auto& [offset, value] : family.userDefaults)
+        card.user[offset] = value;
+    for (const auto& [word, value] : family.settingsWords)
+        DriverFrame::putWord (&card.korvoSettings[word * 4], static_cast<uint32_t> (value));
+    for (size_t key = 0; key < family.keyNames.size(); ++key)
+        card.setKeyName (static_cast<int> (key), family.keyNames[key]);
+    if (family.hasEffectRecord)
     {
-        card.ui[25] = 10;
-        card.ui[52] = 1;
-        card.ui[63] = 1;
-    }
-    else if (family.name == "marrow")
-    {
-        std::fill (card.user.begin(), card.user.end(), uint8_t{0});
-        const uint8_t bytes[][2] = {{14, 1}, {15, 5}, {16, 5}, {30, 1}, {38, 1}, {42, 1}};
-        for (const auto& [offset, value] : bytes)
-            card.ui[offset] = value;
-    }
-    else if (family.name == "verinp")
-    {
-        card.ui[43] = 1;
-        card.ui[45] = 2;
-        card.user[8] = 0;
-        const char* names[] = {"掌声", "欢呼", "笑声", "尴尬", "亲亲", "枪声"};
-        for (int key = 0; key < 6; ++key)
-            card.setKeyName (key, names[key]);
         card.effect = defaultEffect();
         card.scenes.fill (card.effect);
-    }
-    else if (family.isKorvo)
-    {
-        const int words[][2] = {{0, 1}, {1, 10}, {2, 11}, {3, 10}, {9, 7}, {10, 13}};
-        for (const auto& [word, value] : words)
-            DriverFrame::putWord (&card.korvoSettings[static_cast<size_t> (word) * 4], static_cast<uint32_t> (value));
     }
 }
 
@@ -102,7 +85,7 @@ CardState::CardState (const CardFamily& family) : familyInfo (&family)
 {
     model = family.defaultModel;
     software = "1.2.0";
-    hardware = family.name == "verinp" ? "3.1.0" : "1.0.0";
+    hardware = family.defaultHardware;
     serial = "SR" + std::to_string (family.defaultProductId) + "0001";
     productId = family.defaultProductId;
     ui.assign (family.uiSize, 0);
@@ -114,11 +97,7 @@ std::vector<int8_t> CardState::presentEvents() const
 {
     if (!plugged)
         return {};
-    if (familyInfo->isKorvo)
-        return {4, 3};
-    if (familyInfo->hasEffectRecord)
-        return {2, 3, 11, 14};
-    return {2, 3, 11};
+    return familyInfo->presentEvents;
 }
 
 std::vector<int8_t> CardState::plug()

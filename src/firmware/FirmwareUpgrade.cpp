@@ -3,7 +3,7 @@
 #include "platform/Utf8.h"
 
 #include "device/MyMsg.h"
-#include "panels/hardware/DrawnAlertScope.h"
+#include "skin/DrawnAlertScope.h"
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 

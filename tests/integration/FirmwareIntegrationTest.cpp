@@ -6,7 +6,7 @@ namespace
 class FirmwareIntegration : public HardwarePageFixture
 {
 protected:
-    FirmwareUpgrade& flow() { return panel->getTamselPage().getFirmware(); }
+    FirmwareUpgrade& flow() { return panel->getPage<TamselHardware>().getFirmware(); }
 
     // The offer for a code, found through "检查升级".
     void findUpdate()
@@ -54,7 +54,7 @@ TEST_F (FirmwareIntegration, WholeUpgradeFromCheckToComplete)
 TEST_F (FirmwareIntegration, TriggerByteIsSentAsTwo)
 {
     findUpdate();
-    EXPECT_EQ (panel->getTamselPage().getUiParams()[StandardHardwarePage::triggerByte], 1);
+    EXPECT_EQ (panel->getPage<TamselHardware>().getUiParams()[StandardHardwarePage::triggerByte], 1);
     client ("set", "tamsel", "pace", "100000");
     startConfirmed();
     EXPECT_EQ (cardByte ("tamsel", "ui", StandardHardwarePage::triggerByte), 2);
@@ -79,7 +79,7 @@ TEST_F (FirmwareIntegration, UnplugMidUpgradeResetsThePage)
     startConfirmed();
     ASSERT_TRUE (waitFor ([this] { return flow().getProgressText() == utf8 ("擦除设备程序"); }));
     client ("unplug", "tamsel");
-    ASSERT_TRUE (waitFor ([this] { return !panel->getTamselPage().isEnabled(); }));
+    ASSERT_TRUE (waitFor ([this] { return !panel->getPage<TamselHardware>().isEnabled(); }));
     EXPECT_EQ (flow().getProgressText(), utf8 ("等待升级"));
     EXPECT_DOUBLE_EQ (flow().getProgress(), 0.0);
     EXPECT_FALSE (flow().getStartButton().isEnabled());

@@ -16,7 +16,7 @@ struct TamselPageFixture : ::testing::Test
 {
     HidCtrlFake fake;
     ScopedRecordingDialogs dialogs;
-    std::unique_ptr<TamselHardware> page = std::make_unique<TamselHardware> (fake.library());
+    std::unique_ptr<TamselHardware> page = CardPage::create<TamselHardware> (fake.library());
     StandardPageControls& controls = page->getControls();
 
     void fire (int8_t code)
@@ -236,11 +236,12 @@ TEST_F (TamselPageFixture, RightClickOnACustomButtonChoosesNothing)
 TEST (VerinPage, DiffersFromTamselOnlyByItsTable)
 {
     HidCtrlFake fake;
-    VerinHardware verin (fake.library());
+    const auto page = CardPage::create<VerinHardware> (fake.library());
+    auto& verin = *page;
     ASSERT_EQ (verin.getControls().customButtons.size(), 6u);
     EXPECT_EQ (verin.getControls().customButtons[5]->getBounds(), juce::Rectangle<int> (700, 166, 114, 46));
     EXPECT_EQ (verin.getControls().customButtons[4]->getX(), 564);
-    EXPECT_EQ (juce::String (verin.getDifferences().modeKey), "Verin_MO");
+    EXPECT_EQ (verin.getFamily().modeKey, "Verin_MO");
     EXPECT_NE (dynamic_cast<mynewsliderverin*> (verin.getControls().strength.get()), nullptr);
 
     verin.setEnabled (true);
