@@ -43,6 +43,8 @@ public:
     // A GBK path of the card library takes at most this many bytes with its terminating zero.
     static constexpr size_t pathBufferSize = 1024;
 
+    int getSlot() const { return slot; }
+    const juce::String& getModelKey() const { return modelKey; }
     juce::ComboBox& getEffectList() { return effectList; }
     juce::ToggleButton& getPreviewButton() { return previewButton; }
     juce::ToggleButton& getStopButton() { return stopButton; }
