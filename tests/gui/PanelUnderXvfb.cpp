@@ -39,10 +39,11 @@ bool PanelUnderXvfb::key (const juce::String& keys)
     return run ({"xdotool", "windowfocus", windowId}) && run ({"xdotool", "key", "--clearmodifiers", keys});
 }
 
-bool PanelUnderXvfb::click (juce::Point<int> contentPoint)
+bool PanelUnderXvfb::click (juce::Point<int> contentPoint, int button)
 {
     const auto at = contentPoint + contentOrigin();
-    return run ({"xdotool", "mousemove", "--window", windowId, juce::String (at.x), juce::String (at.y), "click", "1"});
+    return run ({"xdotool", "mousemove", "--window", windowId, juce::String (at.x), juce::String (at.y), "click",
+                 juce::String (button)});
 }
 
 juce::Image PanelUnderXvfb::screenshot (const juce::String& name)

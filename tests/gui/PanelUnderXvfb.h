@@ -23,8 +23,11 @@ public:
     // Sends keys to the panel's window, as xdotool names them ("ctrl+k").
     bool key (const juce::String& keys);
 
-    // Clicks the left button at a point of the main content.
-    bool click (juce::Point<int> contentPoint);
+    // Clicks a mouse button (1 left, 3 right) at a point of the main content.
+    bool click (juce::Point<int> contentPoint, int button = 1);
+
+    // The X window id of the panel's main window.
+    const juce::String& window() const { return windowId; }
 
     // Saves the window's picture under build/test-artifacts and loads it.
     juce::Image screenshot (const juce::String& name);

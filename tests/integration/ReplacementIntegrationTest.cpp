@@ -29,7 +29,10 @@ public:
     void handleMessage (const juce::Message& message) override
     {
         const auto* msg = dynamic_cast<const MyMsg*> (&message);
-        if (msg == nullptr || msg->getType() != HidEvent::progress || window == nullptr)
+        if (msg == nullptr)
+            return;
+        cardSeen = cardSeen || msg->getType() == HidEvent::present;
+        if (msg->getType() != HidEvent::progress || window == nullptr)
             return;
         int32_t status = 0;
         HidCtrlLibrary::VersionText version{}, spare{};
@@ -41,11 +44,19 @@ public:
         window->postMessage (progress);
     }
 
+    // The library's events reach the test once it has reported the card; only then is no
+    // progress report of an upload lost.
+    bool waitForCard()
+    {
+        return MessagePump::runUntil ([this] { return cardSeen; });
+    }
+
     juce::Component::SafePointer<sub_window_normal_texiao_set> window;
 
 private:
     const CardModel model;
     const HidCtrlLibrary& library;
+    bool cardSeen = false;
 };
 
 class NullPlayer : public PreviewPlayer
@@ -71,6 +82,7 @@ protected:
     std::unique_ptr<sub_window_normal_texiao_set> openWindow (const char* key, int slot, const HidCtrlLibrary& library,
                                                               ProgressForwarder& forwarder)
     {
+        EXPECT_TRUE (forwarder.waitForCard());
         auto window =
             std::make_unique<sub_window_normal_texiao_set> (slot, key, library, std::make_unique<NullPlayer>());
         forwarder.window = window.get();
