@@ -16,13 +16,13 @@ namespace
 {
 constexpr int previewVolume = -1200; // -12 dB
 constexpr int uploadTaken = 1;       // what updateTexiao answers when the card takes the file
-constexpr size_t headerSize = 100;
 constexpr uint32_t headerVersion = 1;
 constexpr uint32_t standardFormat = 0x1009000C; // Tamsel, Verin, Marrow
 constexpr uint32_t verinProFormat = 0x3000000C; // VerinP
 
 constexpr const char* replacingText = "正在替换特效，请勿操作，请勿关闭！";
 
+// A little-endian word of the file's header; bytes past the file's end count as zero.
 uint32_t headerWord (const juce::MemoryBlock& file, size_t index)
 {
     uint32_t word = 0;
@@ -128,11 +128,9 @@ juce::int64 brivel_normal_texiao_set::fileSizeLimit (const juce::String& modelKe
 
 bool brivel_normal_texiao_set::isValidHeader (const juce::MemoryBlock& file, const juce::String& modelKey)
 {
-    juce::MemoryBlock header (headerSize, true);
-    header.copyFrom (file.getData(), 0, std::min (file.getSize(), headerSize));
-    if (headerWord (header, 0) != headerVersion)
+    if (headerWord (file, 0) != headerVersion)
         return false;
-    const uint32_t format = headerWord (header, 1);
+    const uint32_t format = headerWord (file, 1);
     if (format == standardFormat)
         return modelKey == "Marrow" || modelKey == "Tamsel" || modelKey == "Verin";
     return format == verinProFormat && modelKey == "VerinP";

@@ -104,8 +104,8 @@ protected:
 TEST_F (ReplacementGui, ARightClickedKeyTakesAChosenSampleEffectAndTheWindowShowsTheUpload)
 {
     client ("plug", "tamsel", "--model", "Tamsel", "--software", "1.2.0", "--hardware", "1.0.1");
-    // Slow enough that the upload can be seen in progress.
-    client ("set", "tamsel", "pace", "400");
+    // Slow enough that the upload can be seen in progress; the test ends it.
+    client ("set", "tamsel", "pace", "1000");
     PanelUnderXvfb panel (runtimeFolder());
     ASSERT_TRUE (panel.started()) << panel.error();
 
@@ -117,12 +117,54 @@ TEST_F (ReplacementGui, ARightClickedKeyTakesAChosenSampleEffectAndTheWindowShow
         window = findReplacementWindow (500);
     }
     ASSERT_TRUE (window.isNotEmpty()) << "a right click on a custom key opens the window";
-    screenShot ("replacement_opened");
+    const auto main = PanelProcess::windowGeometry (panel.window());
+    const auto placed = PanelProcess::windowGeometry (window);
+    const auto firstKey = PanelUnderXvfb::contentOrigin() + pageOrigin + juce::Point<int> (20, 166);
+    EXPECT_EQ (placed.x, main.x + firstKey.x + 200);
+    EXPECT_EQ (placed.y, main.y + firstKey.y - 220);
+    EXPECT_EQ (placed.width, 324);
+    EXPECT_EQ (placed.height, 228);
 
+    // The list opens below itself, one item per 30 pixels: the fourth is 笑声.
     ASSERT_TRUE (clickIn (window, contentInWindow + effectList.getCentre()));
     juce::Thread::sleep (500);
     screenShot ("replacement_list_open");
-    EXPECT_EQ (filledColumns (shotOf (window, "x")), 0);
-    EXPECT_NE (sha256Of (ProgramFolder::get()), "");
+    ASSERT_TRUE (clickIn (window, contentInWindow +
+                                      juce::Point<int> (effectList.getCentreX(), effectList.getBottom() + 2 + 105)));
+    juce::Thread::sleep (500);
+    ASSERT_TRUE (clickIn (window, contentInWindow + replaceButton.getCentre()));
+
+    const auto file = ProgramFolder::child ("repsound").getChildFile (juce::String::fromUTF8 ("笑声.bin"));
+    juce::var sent;
+    for (int attempt = 0; attempt < 50 && sent["sha256"].toString().isEmpty(); ++attempt)
+    {
+        sent = upload();
+        juce::Thread::sleep (100);
+    }
+    EXPECT_EQ (sent["path"].toString(), file.getFullPathName());
+    EXPECT_EQ (sent["sha256"].toString().toStdString(), sha256Of (file));
+    EXPECT_EQ (static_cast<int> (sent["slot"]), 2);
+
+    const auto uploading =
+        waitForShot (window, "replacement_uploading",
+                     [] (const juce::Image& shot) { return filledColumns (shot) > 10 && filledColumns (shot) < 200; });
+    EXPECT_TRUE (uploading.isValid()) << "the bar fills while the card loads the effect";
+
+    client ("progress", "tamsel", "finish");
+    const auto done =
+        waitForShot (window, "replacement_done",
+                     [] (const juce::Image& shot) { return filledColumns (shot) == progressBar.getWidth() - 4; });
+    EXPECT_TRUE (done.isValid()) << "the finished bar stands full";
+
+    // The title bar's close button, at its right end.
+    ASSERT_TRUE (clickIn (window, {placed.width - 16, 13}));
+    bool gone = false;
+    for (int attempt = 0; attempt < 50 && !gone; ++attempt)
+    {
+        gone = findReplacementWindow (0).isEmpty();
+        juce::Thread::sleep (100);
+    }
+    EXPECT_TRUE (gone) << "the window closes once the card has finished";
+    EXPECT_TRUE (panel.panelRunning());
 }
 } // namespace
