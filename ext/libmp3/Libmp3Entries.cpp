@@ -23,12 +23,19 @@ void alsaReport (const char* file, int line, const char* function, int, const ch
     debugLine (std::string ("alsa ") + file + ":" + std::to_string (line) + " " + function + ": " + text);
 }
 
+// ALSA keeps its handler after the library has been unloaded; it gets its own back first.
+struct QuietAlsa
+{
+    QuietAlsa() { snd_lib_error_set_handler (alsaReport); }
+    ~QuietAlsa() { snd_lib_error_set_handler (nullptr); }
+};
+
 Mp3Player& player()
 {
-    // Destroyed when the library is unloaded, which stops a playing file first.
+    // Destroyed when the library is unloaded, in the reverse order: the player stops a
+    // playing file first.
+    static QuietAlsa quietAlsa;
     static Mp3Player instance;
-    static const bool quietAlsa = snd_lib_error_set_handler (alsaReport) == 0;
-    (void)quietAlsa;
     return instance;
 }
 
