@@ -88,7 +88,6 @@ brivel_normal_texiao_set::brivel_normal_texiao_set (int effectSlot, const juce::
     progressBar.setBounds (20, previewButton.getBottom() + 15, 280, 24);
     progressBar.setColour (juce::ProgressBar::backgroundColourId, juce::Colour (0xFFADADAD));
     progressBar.setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0xFF5BCBFB));
-    progressBar.setLookAndFeel (&progressLook);
     progressBar.setComponentID ("replaceProgress");
     setProgressText (utf8 ("替换进度"));
     addAndMakeVisible (progressBar);
@@ -108,7 +107,6 @@ brivel_normal_texiao_set::~brivel_normal_texiao_set()
         button->removeListener (this);
         button->setLookAndFeel (nullptr);
     }
-    progressBar.setLookAndFeel (nullptr);
     player->stop();
 }
 
@@ -239,7 +237,7 @@ void brivel_normal_texiao_set::showProgress (int value)
     if (value == 0)
     {
         setProgressText (utf8 ("等待替换"));
-        progress = 0.0;
+        setProgress (0.0);
         return;
     }
     if (value == UpgradeStatus::failed)
@@ -248,7 +246,7 @@ void brivel_normal_texiao_set::showProgress (int value)
         setProgressText (utf8 ("替换出错,请重试一次！"));
         setButtonsEnabled (true);
         statusLabel.setText (utf8 ("替换出错"), juce::dontSendNotification);
-        progress = 1.0;
+        setProgress (1.0);
         return;
     }
     if (value >= UpgradeStatus::done)
@@ -257,12 +255,12 @@ void brivel_normal_texiao_set::showProgress (int value)
         setProgressText (utf8 ("替换完成！"));
         setButtonsEnabled (true);
         statusLabel.setText (utf8 ("替换完成"), juce::dontSendNotification);
-        progress = value / static_cast<double> (UpgradeStatus::full);
+        setProgress (value / static_cast<double> (UpgradeStatus::full));
         return;
     }
     busy = true;
     setProgressText (percentText (value));
-    progress = value / static_cast<double> (UpgradeStatus::full);
+    setProgress (value / static_cast<double> (UpgradeStatus::full));
     // The first report of an upload started elsewhere locks the window like a click would.
     if (replaceButton.isEnabled())
     {
@@ -280,6 +278,12 @@ void brivel_normal_texiao_set::setButtonsEnabled (bool enabled)
 {
     for (auto* button : {&previewButton, &stopButton, &replaceButton})
         button->setEnabled (enabled);
+}
+
+void brivel_normal_texiao_set::setProgress (double value)
+{
+    progress = value;
+    progressBar.setValue (value);
 }
 
 void brivel_normal_texiao_set::setProgressText (const juce::String& text)

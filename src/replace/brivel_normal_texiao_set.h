@@ -3,7 +3,7 @@
 
 #include "device/HidCtrlLibrary.h"
 #include "replace/PreviewPlayer.h"
-#include "skin/SteadyProgressLook.h"
+#include "skin/StillProgressBar.h"
 #include "skin/hard_set_look.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -59,18 +59,20 @@ private:
     void replaceClicked();
     void refuse (const char* text);
     void setButtonsEnabled (bool enabled);
+    void setProgress (double value);
     void setProgressText (const juce::String& text);
     juce::File selectedFile (const juce::String& extension) const;
     juce::String selectedPath (const juce::String& extension) const;
 
-    // The looks outlive the buttons and the bar that use them.
+    // The looks outlive the buttons that use them.
     hard_set_look stopLook, previewLook, replaceLook;
-    SteadyProgressLook progressLook;
 
     juce::ToggleButton previewButton, replaceButton, stopButton;
     juce::ComboBox effectList;
+    // The card's progress as reported (a finished upload may pass 1.0); the bar shows it
+    // full and still from 1.0 on.
     double progress = 0.0;
-    juce::ProgressBar progressBar{progress}; // after the value it shows
+    StillProgressBar progressBar;
     juce::Label statusLabel;
     juce::String progressText;
 

@@ -419,6 +419,8 @@ TEST_F (ReplacementWindowFrame, TheWindowPassesOnlyProgressMessagesToItsContent)
     EXPECT_EQ (w->getName(), utf8 ("特效替换"));
     EXPECT_EQ (w->getContentComponent()->getBounds().getWidth(), 322);
     EXPECT_EQ (w->getContentComponent()->getBounds().getHeight(), 200);
+    // The bar that draws an ended upload full and still.
+    EXPECT_NE (dynamic_cast<StillProgressBar*> (w->getContent().findChildWithID ("replaceProgress")), nullptr);
 }
 
 TEST_F (ReplacementWindowFrame, OpenRunsTheWindowBesideTheKeysAndForgetsItWhenItCloses)
