@@ -161,7 +161,8 @@ juce::Image pageBackground()
     return image;
 }
 
-// The replacement window's background, with its caption.
+// The replacement window's background. The effect list covers (101, 20, 200, 30), so its
+// caption stands left of it.
 juce::Image replacementBackground()
 {
     auto image = makeImage (322, 200, true);
@@ -171,8 +172,8 @@ juce::Image replacementBackground()
     g.setColour (pressedState.top);
     g.fillRect (0, 0, 322, 3);
     g.setColour (juce::Colours::white.withAlpha (0.85f));
-    g.setFont (captionFont (16.0f));
-    g.drawText (juce::String::fromUTF8 ("遥控特效替换"), 0, 10, 322, 24, juce::Justification::centred, false);
+    g.setFont (captionFont (15.0f));
+    g.drawText (juce::String::fromUTF8 ("选择特效"), 10, 20, 86, 30, juce::Justification::centredLeft, false);
     return image;
 }
 

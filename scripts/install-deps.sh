@@ -4,8 +4,10 @@
 # is missing, through sudo when not root.
 set -euo pipefail
 
+# mpg123 brings out123's output modules (PulseAudio, ALSA) that the preview player plays
+# through; libmp3lame-dev encodes the sample effects' previews at build time.
 packages=(build-essential cmake pkg-config ccache juce-modules-source libssl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libmpg123-dev libfreetype-dev libx11-dev libxrandr-dev libxinerama-dev
+          libbenchmark-dev libmpg123-dev mpg123 libmp3lame-dev libfreetype-dev libx11-dev libxrandr-dev libxinerama-dev
           libxcursor-dev libxext-dev libxcomposite-dev libasound2-dev libpng-dev libjpeg-dev zlib1g-dev
           fonts-arphic-gbsn00lp xvfb lld)
 if [ "${1:-}" = "--tests" ]; then

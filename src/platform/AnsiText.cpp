@@ -18,3 +18,8 @@ std::string AnsiText::fromStringLimited (const juce::String& text, size_t maxByt
 {
     return GbkCodec::fromUtf8Limited (text.toRawUTF8(), maxBytes);
 }
+
+std::optional<std::string> AnsiText::fromStringExactly (const juce::String& text)
+{
+    return GbkCodec::fromUtf8Exactly (text.toRawUTF8());
+}

@@ -7,11 +7,14 @@
 
 namespace
 {
-std::string convert (const char* to, const char* from, const char* input, size_t length)
+// Converts the whole input; an invalid or unconvertible sequence becomes '?', or ends the
+// conversion with nothing when exact is set.
+std::optional<std::string> convert (const char* to, const char* from, const char* input, size_t length,
+                                    bool exact = false)
 {
     iconv_t cd = iconv_open (to, from);
     if (cd == reinterpret_cast<iconv_t> (-1))
-        return {};
+        return exact ? std::nullopt : std::optional<std::string> (std::string());
 
     std::string out;
     char buffer[256];
@@ -26,6 +29,11 @@ std::string convert (const char* to, const char* from, const char* input, size_t
         out.append (buffer, sizeof (buffer) - outLeft);
         if (rc != static_cast<size_t> (-1) || errno == E2BIG)
             continue;
+        if (exact)
+        {
+            iconv_close (cd);
+            return std::nullopt;
+        }
         // Skip one byte of a bad or incomplete sequence and mark it.
         out.push_back ('?');
         ++in;
@@ -44,12 +52,17 @@ bool isLeadByte (unsigned char c)
 
 std::string GbkCodec::fromUtf8 (std::string_view utf8)
 {
-    return convert ("GBK", "UTF-8", utf8.data(), utf8.size());
+    return *convert ("GBK", "UTF-8", utf8.data(), utf8.size());
+}
+
+std::optional<std::string> GbkCodec::fromUtf8Exactly (std::string_view utf8)
+{
+    return convert ("GBK", "UTF-8", utf8.data(), utf8.size(), true);
 }
 
 std::string GbkCodec::toUtf8 (const char* gbk, size_t maxBytes)
 {
-    return convert ("UTF-8", "GBK", gbk, ::strnlen (gbk, maxBytes));
+    return *convert ("UTF-8", "GBK", gbk, ::strnlen (gbk, maxBytes));
 }
 
 std::string GbkCodec::fromUtf8Limited (std::string_view utf8, size_t maxBytes)

@@ -4,6 +4,7 @@
 // Plain C++ (no framework types): the panel, the simulator and the device libraries share it.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@
 namespace GbkCodec
 {
 std::string fromUtf8 (std::string_view utf8);
+
+// Converts, or gives nothing when a character has no GBK form (for texts such as paths,
+// where a stand-in character would name something else).
+std::optional<std::string> fromUtf8Exactly (std::string_view utf8);
 
 // Converts and cuts the result to at most maxBytes bytes without splitting a double-byte
 // character.

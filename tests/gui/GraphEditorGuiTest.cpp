@@ -116,7 +116,7 @@ protected:
         return {};
     }
 
-    DriverChannel offline;
+    DriverChannel offline{std::make_unique<SocketDriverDevices>()};
     std::unique_ptr<GraphEditorPanel> layout;
 };
 } // namespace

@@ -33,6 +33,9 @@ public:
     // Moves the mouse to a point of the window (its title bar included), clicking nothing.
     bool hover (juce::Point<int> windowPoint);
 
+    // The X window id of the panel's main window.
+    const juce::String& window() const { return windowId; }
+
     // Saves the window's picture under build/test-artifacts and loads it.
     juce::Image screenshot (const juce::String& name);
 

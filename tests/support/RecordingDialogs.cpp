@@ -26,7 +26,7 @@ int RecordingDialogs::askThreeWay (juce::MessageBoxIconType icon, const juce::St
                                    const juce::String& firstText, const juce::String& secondText,
                                    const juce::String& thirdText)
 {
-    shown.push_back ({"threeWay", icon, title, text});
+    shown.push_back ({"threeWay", icon, title, text, {}, {}});
     threeWayButtons.push_back ({firstText, secondText, thirdText});
     if (threeWayAnswers.empty())
         return 0;
@@ -66,7 +66,7 @@ int RecordingDialogs::showMenu (juce::PopupMenu& menu)
     juce::StringArray items;
     for (juce::PopupMenu::MenuItemIterator item (menu); item.next();)
         items.add (item.getItem().text);
-    shown.push_back ({"menu", juce::MessageBoxIconType::NoIcon, {}, items.joinIntoString ("\n")});
+    shown.push_back ({"menu", juce::MessageBoxIconType::NoIcon, {}, items.joinIntoString ("\n"), {}, {}});
     if (menuAnswers.empty())
         return 0;
     const int answer = menuAnswers.front();

@@ -2,6 +2,7 @@
 #include "panels/hardware/StandardHardwarePage.h"
 
 #include "device/MessageCodes.h"
+#include "device/MyMsg.h"
 #include "panels/bound/BoundComboBox.h"
 #include "panels/bound/BoundSlider.h"
 #include "panels/bound/BoundToggleGroup.h"
@@ -72,6 +73,15 @@ void StandardHardwarePage::cardGone()
     setSwitchesEnabled (false);
     firmware.cardGone();
     reportToContainer (Sentinel::modeOff);
+    // A card that leaves during an upload never reports its end; the window would refuse to
+    // close for good, so it hears of the failure.
+    if (replaceWindow != nullptr && replaceWindow->getContent().isBusy())
+    {
+        auto* failed = new MyMsg();
+        failed->setText (Sentinel::progressMessage);
+        failed->setValue (UpgradeStatus::failed);
+        replaceWindow->postMessage (failed);
+    }
 }
 
 void StandardHardwarePage::cardPresent()
@@ -124,7 +134,7 @@ void StandardHardwarePage::showTab (juce::Button& tab)
 void StandardHardwarePage::mouseDown (const juce::MouseEvent& event)
 {
     // A right click on a custom effect button is meant for the replacement of its sound
-    // effect, never for choosing it; the replacement window opens here once the panel has one.
+    // effect, never for choosing it.
     for (const auto& button : controls.customButtons)
         if (event.eventComponent == button.get())
             customPressIsPopup = event.mods.isPopupMenu();
@@ -142,6 +152,20 @@ void StandardHardwarePage::buttonClicked (juce::Button* button)
     // A click by keyboard has no press of its own: the latch speaks for one click only.
     customPressIsPopup = false;
     for (size_t i = 0; i < controls.customButtons.size(); ++i)
-        if (button == controls.customButtons[i].get() && !popup)
+    {
+        if (button != controls.customButtons[i].get())
+            continue;
+        if (popup)
+            openReplacementWindow (static_cast<int> (i + 1));
+        else
             changeUiByte (customEffectByte, static_cast<uint8_t> (i + 1));
+    }
+}
+
+void StandardHardwarePage::openReplacementWindow (int slot)
+{
+    const auto model = getFamily().replacementModel;
+    const auto firstButton = controls.customButtons.front()->getScreenPosition();
+    sub_window_normal_texiao_set::open (slot, juce::String::fromUTF8 (model.data(), static_cast<int> (model.size())),
+                                        firstButton, getLibrary(), replaceWindow);
 }

@@ -8,12 +8,13 @@
 #include "panels/hardware/DeviceInfoTexts.h"
 #include "panels/hardware/StandardPageControls.h"
 #include "panels/hardware/ToggleGroup.h"
+#include "replace/sub_window_normal_texiao_set.h"
 
 // The hardware page of the Tamsel and Verin cards, one implementation for both: it shows
 // the card's DSP settings, writes every change to the card through the model's library
 // (a block is sent only when it differs from the last one), follows the card's own
 // changes, reports the card to the main content and the hardware page, and hosts the
-// firmware upgrade.
+// firmware upgrade and the replacement of the custom keys' sound effects.
 class StandardHardwarePage : public CardPage, private juce::Button::Listener, private FirmwareUpgrade::Host
 {
 public:
@@ -30,10 +31,6 @@ public:
     ~StandardHardwarePage() override;
 
     void mouseDown (const juce::MouseEvent& event) override;
-
-    // The sound-effect replacement window tells the page while it is open (null when it
-    // closes); meanwhile it receives the upgrade progress instead of the page.
-    void setReplacementWindow (juce::MessageListener* window) { replaceWindow = window; }
 
     const CardBlock<uiSize>& getUiParams() const { return uiParams.stored(); }
     const CardBlock<userSize>& getUserParams() const { return userParams.stored(); }
@@ -57,12 +54,13 @@ private:
     void showTab (juce::Button& tab);
     void setSwitchesEnabled (bool enabled);
     void buttonClicked (juce::Button* button) override;
+    void openReplacementWindow (int slot);
 
     uint8_t uiByte (size_t index) const override { return uiParams.at (index); }
     void changeUiByte (size_t index, uint8_t value) override { uiParams.write (index, &value, 1); }
     void rereadUiBlock() override;
     juce::String softwareVersion() const override { return texts.softwareVersion; }
-    juce::MessageListener* replacementWindow() const override { return replaceWindow; }
+    juce::MessageListener* replacementWindow() const override { return replaceWindow.getComponent(); }
 
     SentBlock<uiSize> uiParams;
     SentBlock<userSize> userParams;
@@ -70,7 +68,8 @@ private:
     DeviceInfoTexts texts;
 
     // The sound-effect replacement window while it is open; it takes the upgrade progress.
-    juce::MessageListener* replaceWindow = nullptr;
+    // It forgets the window by itself when the window goes.
+    juce::Component::SafePointer<sub_window_normal_texiao_set> replaceWindow;
     // Whether the last press on a custom effect button asked for its menu (right click).
     bool customPressIsPopup = false;
 

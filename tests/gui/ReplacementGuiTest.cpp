@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real panel under Xvfb with a simulated Tamsel card: a right click on a custom key
+// opens the replacement window, a sample effect chosen in it goes to the card, and the
+// window shows the upload. Screenshots stay in build/test-artifacts.
+#include "gui/PanelUnderXvfb.h"
+#include "platform/ProgramFolder.h"
+#include "support/SimulatorFixture.h"
+
+#include <openssl/sha.h>
+
+namespace
+{
+// Where the hardware page sits in the main content, and the Tamsel page's second custom key.
+const juce::Point<int> pageOrigin{47, 137};
+const juce::Rectangle<int> secondKey{156, 166, 114, 46};
+
+// The replacement window's content below its title bar, inside its one-pixel border.
+const juce::Point<int> contentInWindow{1, 27};
+const juce::Rectangle<int> effectList{101, 20, 200, 30};
+const juce::Rectangle<int> replaceButton{222, 63, 86, 46};
+const juce::Rectangle<int> progressBar{20, 124, 280, 24};
+
+std::string sha256Of (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    uint8_t digest[SHA256_DIGEST_LENGTH];
+    SHA256 (static_cast<const uint8_t*> (bytes.getData()), bytes.getSize(), digest);
+    return juce::String::toHexString (digest, SHA256_DIGEST_LENGTH, 0).toStdString();
+}
+
+// Columns of the bar filled with its blue on the row above its text.
+int filledColumns (const juce::Image& shot)
+{
+    const auto row = contentInWindow.y + progressBar.getY() + 4;
+    int count = 0;
+    for (int x = progressBar.getX() + 2; x < progressBar.getRight() - 2; ++x)
+    {
+        const auto c = shot.getPixelAt (contentInWindow.x + x, row);
+        count += c.getBlue() - c.getRed() > 60 ? 1 : 0;
+    }
+    return count;
+}
+
+class ReplacementGui : public SimulatorFixture
+{
+protected:
+    static juce::String run (const juce::StringArray& command) { return XvfbDisplay::run (command).trim(); }
+
+    // The replacement window, once it is mapped.
+    static juce::String findReplacementWindow (int timeoutMs)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+        do
+        {
+            const auto found =
+                run ({"xdotool", "search", "--onlyvisible", "--name", juce::String::fromUTF8 ("特效替换")});
+            if (found.isNotEmpty())
+                return juce::StringArray::fromLines (found)[0];
+            juce::Thread::sleep (100);
+        } while (juce::Time::getMillisecondCounter() < deadline);
+        return {};
+    }
+
+    static bool clickIn (const juce::String& window, juce::Point<int> at)
+    {
+        return XvfbDisplay::run (
+                   {"xdotool", "mousemove", "--window", window, juce::String (at.x), juce::String (at.y), "click", "1"})
+            .isEmpty();
+    }
+
+    static juce::Image shotOf (const juce::String& window, const juce::String& name)
+    {
+        const auto file = juce::File (SORELL_TEST_ARTIFACTS_DIR).getChildFile (name + ".png");
+        file.deleteFile();
+        XvfbDisplay::run ({"import", "-window", window, file.getFullPathName()});
+        return juce::ImageFileFormat::loadFrom (file);
+    }
+
+    static juce::File screenShot (const juce::String& name)
+    {
+        const auto file = juce::File (SORELL_TEST_ARTIFACTS_DIR).getChildFile (name + ".png");
+        file.deleteFile();
+        XvfbDisplay::run ({"import", "-window", "root", file.getFullPathName()});
+        return file;
+    }
+
+    juce::Image waitForShot (const juce::String& window, const juce::String& name,
+                             const std::function<bool (const juce::Image&)>& condition)
+    {
+        for (int attempt = 0; attempt < 60; ++attempt)
+        {
+            auto shot = shotOf (window, name);
+            if (shot.isValid() && condition (shot))
+                return shot;
+            juce::Thread::sleep (200);
+        }
+        return {};
+    }
+
+    juce::var upload() { return state()["cards"]["tamsel"]["upload"]; }
+};
+
+TEST_F (ReplacementGui, ARightClickedKeyTakesAChosenSampleEffectAndTheWindowShowsTheUpload)
+{
+    client ("plug", "tamsel", "--model", "Tamsel", "--software", "1.2.0", "--hardware", "1.0.1");
+    // Slow enough that the upload can be seen in progress; the test ends it.
+    client ("set", "tamsel", "pace", "1000");
+    PanelUnderXvfb panel (runtimeFolder());
+    ASSERT_TRUE (panel.started()) << panel.error();
+
+    // The page takes clicks once the card is present.
+    juce::String window;
+    for (int attempt = 0; attempt < 20 && window.isEmpty(); ++attempt)
+    {
+        ASSERT_TRUE (panel.click (secondKey.getCentre() + pageOrigin, 3)) << panel.error();
+        window = findReplacementWindow (500);
+    }
+    ASSERT_TRUE (window.isNotEmpty()) << "a right click on a custom key opens the window";
+    const auto main = PanelProcess::windowGeometry (panel.window());
+    const auto placed = PanelProcess::windowGeometry (window);
+    const auto firstKey = PanelUnderXvfb::contentOrigin() + pageOrigin + juce::Point<int> (20, 166);
+    EXPECT_EQ (placed.x, main.x + firstKey.x + 200);
+    EXPECT_EQ (placed.y, main.y + firstKey.y - 220);
+    EXPECT_EQ (placed.width, 324);
+    EXPECT_EQ (placed.height, 228);
+
+    // The list opens below itself, one item per 30 pixels: the fourth is 笑声.
+    ASSERT_TRUE (clickIn (window, contentInWindow + effectList.getCentre()));
+    juce::Thread::sleep (500);
+    screenShot ("replacement_list_open");
+    ASSERT_TRUE (clickIn (window, contentInWindow +
+                                      juce::Point<int> (effectList.getCentreX(), effectList.getBottom() + 2 + 105)));
+    juce::Thread::sleep (500);
+    ASSERT_TRUE (clickIn (window, contentInWindow + replaceButton.getCentre()));
+
+    const auto file = ProgramFolder::child ("repsound").getChildFile (juce::String::fromUTF8 ("笑声.bin"));
+    juce::var sent;
+    for (int attempt = 0; attempt < 50 && sent["sha256"].toString().isEmpty(); ++attempt)
+    {
+        sent = upload();
+        juce::Thread::sleep (100);
+    }
+    EXPECT_EQ (sent["path"].toString(), file.getFullPathName());
+    EXPECT_EQ (sent["sha256"].toString().toStdString(), sha256Of (file));
+    EXPECT_EQ (static_cast<int> (sent["slot"]), 2);
+
+    const auto uploading =
+        waitForShot (window, "replacement_uploading",
+                     [] (const juce::Image& shot) { return filledColumns (shot) > 10 && filledColumns (shot) < 200; });
+    EXPECT_TRUE (uploading.isValid()) << "the bar fills while the card loads the effect";
+
+    client ("progress", "tamsel", "finish");
+    const auto done =
+        waitForShot (window, "replacement_done",
+                     [] (const juce::Image& shot) { return filledColumns (shot) == progressBar.getWidth() - 4; });
+    EXPECT_TRUE (done.isValid()) << "the finished bar stands full";
+
+    // The title bar's close button, at its right end.
+    ASSERT_TRUE (clickIn (window, {placed.width - 16, 13}));
+    bool gone = false;
+    for (int attempt = 0; attempt < 50 && !gone; ++attempt)
+    {
+        gone = findReplacementWindow (0).isEmpty();
+        juce::Thread::sleep (100);
+    }
+    EXPECT_TRUE (gone) << "the window closes once the card has finished";
+    EXPECT_TRUE (panel.panelRunning());
+}
+} // namespace

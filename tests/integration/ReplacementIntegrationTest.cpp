@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The replacement window uploading the built sample effects through the simulator's device
+// libraries: the card holds exactly the file's bytes, and its progress ends the upload.
+#include "device/HidCallbackRegistry.h"
+#include "device/MessageCodes.h"
+#include "device/MyMsg.h"
+#include "platform/Utf8.h"
+#include "replace/sub_window_normal_texiao_set.h"
+#include "support/MessagePump.h"
+#include "support/RecordingDialogs.h"
+#include "support/SimulatorFixture.h"
+
+#include <openssl/sha.h>
+
+namespace
+{
+// Does for the test what the card page does while the window is open: takes the library's
+// progress events and posts the status to the window.
+class ProgressForwarder : public juce::MessageListener
+{
+public:
+    ProgressForwarder (CardModel m, const HidCtrlLibrary& lib) : model (m), library (lib)
+    {
+        HidCallbackRegistry::registerPage (model, *this);
+        library.init (HidCallbackRegistry::callbackFor (model));
+    }
+    ~ProgressForwarder() override { HidCallbackRegistry::withdraw (model, *this); }
+
+    void handleMessage (const juce::Message& message) override
+    {
+        const auto* msg = dynamic_cast<const MyMsg*> (&message);
+        if (msg == nullptr)
+            return;
+        cardSeen = cardSeen || msg->getType() == HidEvent::present;
+        if (msg->getType() != HidEvent::progress || window == nullptr)
+            return;
+        int32_t status = 0;
+        HidCtrlLibrary::VersionText version{}, spare{};
+        HidCtrlLibrary::Description description{};
+        library.getUpdateInfo (status, version, spare, description);
+        auto* progress = new MyMsg();
+        progress->setText (Sentinel::progressMessage);
+        progress->setValue (status);
+        window->postMessage (progress);
+    }
+
+    // The library's events reach the test once it has reported the card; only then is no
+    // progress report of an upload lost.
+    bool waitForCard()
+    {
+        return MessagePump::runUntil ([this] { return cardSeen; });
+    }
+
+    juce::Component::SafePointer<sub_window_normal_texiao_set> window;
+
+private:
+    const CardModel model;
+    const HidCtrlLibrary& library;
+    bool cardSeen = false;
+};
+
+class NullPlayer : public PreviewPlayer
+{
+    void load (const juce::String&) override {}
+    void play() override {}
+    void stop() override {}
+    void setVolume (int) override {}
+};
+
+std::string sha256Of (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    uint8_t digest[SHA256_DIGEST_LENGTH];
+    SHA256 (static_cast<const uint8_t*> (bytes.getData()), bytes.getSize(), digest);
+    return juce::String::toHexString (digest, SHA256_DIGEST_LENGTH, 0).toStdString();
+}
+
+class ReplacementAgainstSimulator : public SimulatorFixture
+{
+protected:
+    std::unique_ptr<sub_window_normal_texiao_set> openWindow (const char* key, int slot, const HidCtrlLibrary& library,
+                                                              ProgressForwarder& forwarder)
+    {
+        EXPECT_TRUE (forwarder.waitForCard());
+        auto window =
+            std::make_unique<sub_window_normal_texiao_set> (slot, key, library, std::make_unique<NullPlayer>());
+        forwarder.window = window.get();
+        return window;
+    }
+
+    static bool choose (brivel_normal_texiao_set& content, const char* name)
+    {
+        auto& list = content.getEffectList();
+        for (int i = 0; i < list.getNumItems(); ++i)
+            if (list.getItemText (i) == utf8 (name))
+            {
+                list.setSelectedItemIndex (i, juce::dontSendNotification);
+                return true;
+            }
+        return false;
+    }
+
+    static void click (juce::Button& button)
+    {
+        button.triggerClick();
+        MessagePump::flush (5);
+    }
+
+    juce::var upload (const char* family) { return state()["cards"][family]["upload"]; }
+
+    ScopedRecordingDialogs dialogs;
+};
+
+TEST_F (ReplacementAgainstSimulator, TheTamselCardGetsTheEffectsBytesAndReportsItsProgress)
+{
+    client ("plug", "tamsel");
+    const auto library = HidCtrlLibrary::load ("hidctrllib_tamsel.so");
+    ProgressForwarder forwarder (CardModel::tamsel, library);
+    const auto window = openWindow ("Tamsel", 2, library, forwarder);
+    auto& content = window->getContent();
+
+    ASSERT_TRUE (choose (content, "掌声"));
+    click (content.getReplaceButton());
+    ASSERT_TRUE (dialogs->shown.empty()) << dialogs->shown[0].text;
+
+    const auto file = brivel_normal_texiao_set::effectFolder ("Tamsel").getChildFile (utf8 ("掌声.bin"));
+    const auto sent = upload ("tamsel");
+    EXPECT_EQ (sent["sha256"].toString().toStdString(), sha256Of (file));
+    EXPECT_EQ (static_cast<juce::int64> (sent["size"]), file.getSize());
+    EXPECT_EQ (static_cast<int> (sent["slot"]), 2);
+    EXPECT_EQ (sent["path"].toString(), file.getFullPathName()) << "the path went through GBK and back intact";
+
+    EXPECT_TRUE (content.isBusy());
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return content.getProgressText() == utf8 ("替换完成！"); }, 10000));
+    EXPECT_FALSE (content.isBusy());
+    EXPECT_TRUE (content.getReplaceButton().isEnabled());
+    EXPECT_DOUBLE_EQ (content.getProgress(), 1.0);
+}
+
+TEST_F (ReplacementAgainstSimulator, ACardErrorReenablesTheWindowForAnotherTry)
+{
+    client ("plug", "tamsel");
+    client ("set", "tamsel", "pace", "60000"); // the upload waits for the test to end it
+    const auto library = HidCtrlLibrary::load ("hidctrllib_tamsel.so");
+    ProgressForwarder forwarder (CardModel::tamsel, library);
+    const auto window = openWindow ("Tamsel", 1, library, forwarder);
+    auto& content = window->getContent();
+
+    ASSERT_TRUE (choose (content, "枪声"));
+    click (content.getReplaceButton());
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return content.getProgressText() == utf8 ("等待替换"); }));
+    EXPECT_TRUE (content.isBusy());
+    EXPECT_FALSE (content.getReplaceButton().isEnabled());
+
+    client ("progress", "tamsel", "fail");
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return content.getProgressText() == utf8 ("替换出错,请重试一次！"); }));
+    EXPECT_FALSE (content.isBusy());
+    EXPECT_EQ (content.getStatusText(), utf8 ("替换出错"));
+
+    ASSERT_TRUE (choose (content, "笑声"));
+    click (content.getReplaceButton());
+    const auto file = brivel_normal_texiao_set::effectFolder ("Tamsel").getChildFile (utf8 ("笑声.bin"));
+    EXPECT_EQ (upload ("tamsel")["sha256"].toString().toStdString(), sha256Of (file));
+}
+
+TEST_F (ReplacementAgainstSimulator, TheVerinPCardTakesTheLongEffectOnlyOnItsFirstThreeKeys)
+{
+    client ("plug", "verinp");
+    const auto library = HidCtrlLibrary::load ("hidctrllib_verinp.so");
+    ProgressForwarder forwarder (CardModel::verinPro, library);
+
+    const auto fourth = openWindow ("VerinP", 4, library, forwarder);
+    EXPECT_FALSE (choose (fourth->getContent(), "长鼓点"));
+    EXPECT_TRUE (choose (fourth->getContent(), "亲亲"));
+
+    const auto first = openWindow ("VerinP", 1, library, forwarder);
+    auto& content = first->getContent();
+    ASSERT_TRUE (choose (content, "长鼓点"));
+    click (content.getReplaceButton());
+    ASSERT_TRUE (dialogs->shown.empty()) << dialogs->shown[0].text;
+
+    const auto file = brivel_normal_texiao_set::effectFolder ("VerinP").getChildFile (utf8 ("长鼓点.bin"));
+    EXPECT_GT (file.getSize(), 0x50000);
+    EXPECT_EQ (upload ("verinp")["sha256"].toString().toStdString(), sha256Of (file));
+    EXPECT_EQ (static_cast<int> (upload ("verinp")["slot"]), 1);
+    EXPECT_TRUE (MessagePump::runUntil ([&] { return !content.isBusy(); }, 10000));
+}
+
+TEST (SampleEffects, EverySampleEffectPassesItsFamilysChecksAndHasAPreview)
+{
+    struct Folder
+    {
+        const char* key;
+        const char* otherKey;
+    };
+    for (const auto& f : {Folder{"Tamsel", "VerinP"}, Folder{"VerinP", "Tamsel"}})
+    {
+        const auto files =
+            brivel_normal_texiao_set::effectFolder (f.key).findChildFiles (juce::File::findFiles, false, "*.bin");
+        EXPECT_GE (files.size(), 5) << f.key;
+        for (const auto& file : files)
+        {
+            juce::MemoryBlock bytes;
+            ASSERT_TRUE (file.loadFileAsData (bytes));
+            EXPECT_TRUE (brivel_normal_texiao_set::isValidHeader (bytes, f.key)) << file.getFullPathName();
+            EXPECT_FALSE (brivel_normal_texiao_set::isValidHeader (bytes, f.otherKey)) << file.getFullPathName();
+            EXPECT_TRUE (file.withFileExtension ("mp3").existsAsFile()) << file.getFullPathName();
+        }
+    }
+}
+} // namespace
