@@ -2,6 +2,7 @@
 // One poll of the routing page (read over the simulator's socket, apply, nothing changed)
 // and one apply of a matrix that differs from the graph in every cell.
 #include "device/DriverChannel.h"
+#include "platform/SocketDriverDevices.h"
 #include "routing/RouteGraph.h"
 #include "support/SimulatorFixture.h"
 
@@ -14,7 +15,7 @@ void pollWithoutChange (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     SimulatorFixture::Daemon daemon;
-    DriverChannel channel;
+    DriverChannel channel{std::make_unique<SocketDriverDevices>()};
     if (!daemon.isRunning() || !channel.open())
     {
         state.SkipWithError ("no simulator");

@@ -8,11 +8,15 @@ endif()
 
 add_custom_target(sorell_fuzz_all)
 
-# sorell_fuzz_target(name SOURCES file... [RUNS n] [SECONDS s])
+# Everything in this tree, the shared libraries the targets link included, is instrumented.
+add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -g1)
+add_link_options(-fsanitize=address,undefined)
+
+# sorell_fuzz_target(name SOURCES file... [LIBRARIES library...] [RUNS n] [SECONDS s])
 # The run starts from the small seed corpus in fuzz/corpus/<name> (copied into the build
 # tree, where libFuzzer adds what it finds) and ends after RUNS inputs or SECONDS seconds.
 function(sorell_fuzz_target name)
-  cmake_parse_arguments(F "" "RUNS;SECONDS" "SOURCES" ${ARGN})
+  cmake_parse_arguments(F "" "RUNS;SECONDS" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT F_RUNS)
     set(F_RUNS 20000)
   endif()
@@ -21,9 +25,9 @@ function(sorell_fuzz_target name)
   endif()
   add_executable(${name} ${F_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/sim)
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -g1)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(${name} PRIVATE sorell_warnings)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBRARIES} sorell_warnings)
   add_dependencies(sorell_fuzz_all ${name})
 
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
@@ -34,7 +38,10 @@ function(sorell_fuzz_target name)
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()
 
-file(GLOB SORELL_FUZZ_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*.cmake)
-foreach(file ${SORELL_FUZZ_FILES})
-  include(${file})
-endforeach()
+# Each fuzz/*.cmake file declares its targets; called once the shared libraries exist.
+macro(sorell_fuzz_targets)
+  file(GLOB SORELL_FUZZ_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*.cmake)
+  foreach(file ${SORELL_FUZZ_FILES})
+    include(${file})
+  endforeach()
+endmacro()

@@ -31,8 +31,6 @@ public:
     // The pause after a request ran out of time before the device is opened again.
     static constexpr std::chrono::milliseconds reopenBackOff{1000};
 
-    // Searches the system's driver devices.
-    DriverChannel();
     // `clock` measures the back-off; tests hand in their own.
     explicit DriverChannel (std::unique_ptr<DriverDevices> devices, Clock clock = std::chrono::steady_clock::now);
     ~DriverChannel();
