@@ -4,7 +4,8 @@
 # in one run on one private X server: the simulator's driver up and a card plugged, both
 # programs left alone for a warm-up, then their CPU time over the same interval. Prints
 # each as a share of one core and the ratio panel / empty window. Reports only.
-#   scripts/idle-cpu.sh [SECONDS]    (default 30)
+#   scripts/idle-cpu.sh [SECONDS [PANEL]]    (default 30 s, build/panel/sorell-panel)
+# PANEL may be another build of the panel placed in build/panel/, to compare two versions.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
@@ -36,7 +37,7 @@ pids+=($!)
 for _ in $(seq 100); do "$sim" state >/dev/null 2>&1 && break; sleep 0.05; done
 "$sim" plug tamsel >/dev/null
 
-build/panel/sorell-panel >"$work/panel.log" 2>&1 &
+"${2:-build/panel/sorell-panel}" >"$work/panel.log" 2>&1 &
 panel=$!
 pids+=($panel)
 build/sorell-empty-window >"$work/empty.log" 2>&1 &

@@ -7,6 +7,7 @@
 #include "platform/Utf8.h"
 #include "support/MessagePump.h"
 #include "support/SimulatorFixture.h"
+#include "unit/DriverChannelFake.h"
 
 #include <csignal>
 
@@ -124,14 +125,22 @@ TEST_F (MainContentWithSimulator, ErrorWordIsALoss)
     EXPECT_TRUE (waitForRunCountAbove (0));
 }
 
-// The worker posts from its first round while the message thread posts too: the weak
-// reference every post makes must exist before both (the thread sanitizer run sees it).
-TEST_F (MainContentWithSimulator, FirstPostsOfBothThreadsShareNothingUnguarded)
+// Every post makes a weak reference to the main content, and the first one creates what
+// they all share. The worker's first post and the message thread's first post come at
+// the same moment here (a held status request released just before the message thread
+// posts): run under the thread sanitizer, this shows they share nothing unguarded.
+TEST (MainContentThreads, FirstPostsOfBothThreadsAtOnce)
 {
-    build();
-    MyMsg::post (*main, 6, "default", 0);
-    ASSERT_TRUE (waitForRunCountAbove (0));
-    EXPECT_EQ (text ("messageLine"), utf8 ("没找到HID设备")) << "no card: the driver view is off";
+    auto world = std::make_shared<FakeDriverWorld>();
+    world->addDriver ("0001", "/r/0001/global");
+    MainContentComponent main (std::make_unique<FakeDriverDevices> (world));
+    world->setGate (true);
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return world->requestsHeld() == 1; }, 5000));
+    world->setGate (false);
+    MyMsg::post (main, 6, "default", 0);
+    ASSERT_TRUE (MessagePump::runUntil (
+        [&] { return dynamic_cast<juce::Label*> (main.findChildWithID ("runCount"))->getText() == "0"; }, 5000));
+    main.stopThread (-1);
 }
 
 // A driver that accepts but does not answer in time is a loss; the panel leaves it alone

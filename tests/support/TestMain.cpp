@@ -35,6 +35,11 @@ int main (int argc, char** argv)
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;
+#if SORELL_TEST_OWN_DISPLAY
+        // The framework connects at its first use of the display: make that now, while
+        // DISPLAY names this process's own server and not one a test starts later.
+        juce::Desktop::getInstance().getDisplays();
+#endif
         ProgramFolder::overrideForTests (juce::File (SORELL_TEST_PROGRAM_DIR));
         juce::File (SORELL_TEST_ARTIFACTS_DIR).createDirectory();
         result = RUN_ALL_TESTS();

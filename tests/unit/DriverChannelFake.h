@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -41,6 +42,24 @@ struct FakeDriverWorld
     int liveConnections = 0;
     int inFlight = 0;
     bool closedUnderRequest = false;
+    // A closed gate holds every request until it opens: the test picks the moment a
+    // request returns.
+    std::condition_variable gateChanged;
+    bool gateClosed = false;
+    int heldAtGate = 0;
+
+    void setGate (bool closed)
+    {
+        const std::lock_guard<std::mutex> g (lock);
+        gateClosed = closed;
+        gateChanged.notify_all();
+    }
+
+    int requestsHeld() const
+    {
+        const std::lock_guard<std::mutex> g (lock);
+        return heldAtGate;
+    }
 
     void addDriver (const juce::String& id, const juce::String& interfacePath,
                     const juce::String& service = "sraudiosrv")
@@ -106,7 +125,10 @@ public:
     {
         int delay = 0;
         {
-            const std::lock_guard<std::mutex> g (world->lock);
+            std::unique_lock<std::mutex> g (world->lock);
+            ++world->heldAtGate;
+            world->gateChanged.wait (g, [this] { return !world->gateClosed; });
+            --world->heldAtGate;
             ++world->inFlight;
             world->sentCodes.push_back (code);
             world->sentInputs.emplace_back (input, input + size);
