@@ -5,6 +5,7 @@
 #include "panels/driver/RatePanel.h"
 #include "panels/driver/SoftPanel.h"
 #include "panels/driver/VerinSoftPanel.h"
+#include "platform/SocketDriverDevices.h"
 #include "support/MessagePump.h"
 #include "support/RecordingDialogs.h"
 #include "support/SimulatorFixture.h"
@@ -65,7 +66,7 @@ protected:
 
     static void choose (juce::ComboBox& box, int id) { box.setSelectedId (id, juce::sendNotificationSync); }
 
-    DriverChannel channel;
+    DriverChannel channel{std::make_unique<SocketDriverDevices>()};
     std::unique_ptr<MainContentComponent> main;
 };
 } // namespace

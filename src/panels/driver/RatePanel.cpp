@@ -3,9 +3,9 @@
 
 #include "device/DriverFrame.h"
 #include "panels/driver/DriverParam.h"
-#include "panels/hardware/DrawnAlertScope.h"
 #include "platform/Dialogs.h"
 #include "platform/Utf8.h"
+#include "skin/DrawnAlertScope.h"
 
 #include <algorithm>
 
