@@ -11,11 +11,21 @@
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
+#include <cstdlib>
+
 namespace
 {
+// The pages are never put on a screen: a display that does not exist keeps the framework
+// from falling back to display :0, which may be another program's.
+struct NoDisplay
+{
+    NoDisplay() { ::setenv ("DISPLAY", ":65000", 1); }
+};
+
 // The simulator and a channel open on it, for the length of one benchmark.
 struct DriverBed
 {
+    NoDisplay noDisplay;
     juce::ScopedJuceInitialiser_GUI juce;
     SimulatorFixture::Daemon daemon;
     DriverChannel channel{std::make_unique<SocketDriverDevices>()};

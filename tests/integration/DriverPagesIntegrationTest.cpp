@@ -6,6 +6,7 @@
 #include "panels/driver/RatePanel.h"
 #include "panels/driver/SoftPanel.h"
 #include "panels/driver/VerinSoftPanel.h"
+#include "platform/SocketDriverDevices.h"
 #include "support/MessagePump.h"
 #include "support/RecordingDialogs.h"
 #include "support/SimulatorFixture.h"

@@ -3,9 +3,9 @@
 
 #include "device/DriverFrame.h"
 #include "panels/driver/DriverParam.h"
-#include "skin/DrawnAlertScope.h"
 #include "platform/Dialogs.h"
 #include "platform/Utf8.h"
+#include "skin/DrawnAlertScope.h"
 
 #include <algorithm>
 
@@ -17,6 +17,8 @@ constexpr int boxWidth = 88;
 constexpr int gap = 20;
 constexpr int firstRateWord = 2;
 constexpr int latencySettings = 8;
+const juce::Colour boxBackground (0xff142945);
+const juce::Colour boxOutline (0xff579fe8);
 
 void addItems (juce::ComboBox& box, const juce::StringArray& texts)
 {
@@ -77,7 +79,11 @@ void RatePanel::buildControls()
 
         auto& box = field.box;
         box.setComponentID (field.id);
+        // White text needs a dark box: the default look's box is nearly white.
         box.setColour (juce::ComboBox::textColourId, juce::Colours::white);
+        box.setColour (juce::ComboBox::arrowColourId, juce::Colours::white);
+        box.setColour (juce::ComboBox::backgroundColourId, boxBackground);
+        box.setColour (juce::ComboBox::outlineColourId, boxOutline);
         box.setAlpha (0.7f);
         box.setBounds (x, rowY, boxWidth, rowHeight);
         addItems (box, field.items);
