@@ -46,7 +46,8 @@ void CardEventToControls (benchmark::State& state)
 {
     SimulatorFixture::Daemon daemon;
     juce::String ignored;
-    TamselHardware page;
+    auto pagePtr = CardPage::create<TamselHardware>();
+    auto& page = *pagePtr;
     if (!daemon.command ({"plug", "tamsel"}, ignored) ||
         !MessagePump::runUntil ([&] { return page.isEnabled(); }, 5000))
     {

@@ -5,6 +5,7 @@
 // cell changing from one poll to the next (all curves made, then all deleted).
 #include "device/DriverChannel.h"
 #include "panels/PageGeometry.h"
+#include "platform/SocketDriverDevices.h"
 #include "routing/GraphEditorPanel.h"
 #include "support/SimulatorFixture.h"
 
@@ -25,7 +26,7 @@ template <typename Poll> void onPage (benchmark::State& state, const RouteMatrix
 {
     juce::ScopedJuceInitialiser_GUI juce;
     SimulatorFixture::Daemon daemon;
-    DriverChannel channel;
+    DriverChannel channel{std::make_unique<SocketDriverDevices>()};
     if (!daemon.isRunning() || !channel.open())
     {
         state.SkipWithError ("no simulator");

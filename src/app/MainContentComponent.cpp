@@ -2,7 +2,9 @@
 #include "app/MainContentComponent.h"
 #include "platform/Utf8.h"
 
+#include "device/CardFamilies.h"
 #include "device/DriverStatus.h"
+#include "panels/PageGeometry.h"
 #include "panels/driver/RatePanel.h"
 #include "panels/driver/SoftPanel.h"
 #include "panels/hardware/HardwarePanel.h"
@@ -15,7 +17,6 @@ namespace
 {
 MainContentComponent* current = nullptr;
 
-const juce::Rectangle<int> pageBounds (47, 137, 833, 341);
 constexpr int buttonGap = 32;
 } // namespace
 
@@ -25,6 +26,7 @@ MainContentComponent::MainContentComponent (std::unique_ptr<DriverDevices> drive
     : juce::Thread ("brivel"), driverChannel (std::move (driverDevices))
 {
     current = this;
+    PanelHost::setInstance (this);
 
     const bool opened = driverChannel.open();
     driverOpen = opened ? 1 : 0;
@@ -54,11 +56,11 @@ MainContentComponent::MainContentComponent (std::unique_ptr<DriverDevices> drive
     {
         driverPage->setEnabled (false);
         ratePanel->setEnabled (false);
-        driverPage->setMode ("OFF");
+        driverPage->setMode (Sentinel::modeOff);
     }
     setDriverView (driverView);
 
-    setSize (920, 640);
+    setSize (PageGeometry::windowWidth, PageGeometry::windowHeight);
     addKeyListener (this);
     startThread();
 }
@@ -80,6 +82,8 @@ MainContentComponent::~MainContentComponent()
 
     if (current == this)
         current = nullptr;
+    if (PanelHost::getInstance() == this)
+        PanelHost::setInstance (nullptr);
 }
 
 MainContentComponent* MainContentComponent::getInstance()
@@ -152,20 +156,20 @@ void MainContentComponent::buildPages()
 {
     ratePanel = std::make_unique<RatePanel> (&driverChannel);
     ratePanel->setComponentID ("ratePanel");
-    ratePanel->setBounds (0, 58, 920, 78);
+    ratePanel->setBounds (PageGeometry::rateBar);
     addAndMakeVisible (*ratePanel);
 
     driverPage = std::make_unique<SoftPanel> (&driverChannel);
     driverPage->setComponentID ("driverPage");
-    driverPage->setBounds (pageBounds);
+    driverPage->setBounds (PageGeometry::pageArea);
     addAndMakeVisible (*driverPage);
 
     hardwarePage = std::make_unique<HardwarePanel>();
     hardwarePage->setComponentID ("hardwarePage");
-    hardwarePage->setBounds (pageBounds);
+    hardwarePage->setBounds (PageGeometry::pageArea);
     addAndMakeVisible (*hardwarePage);
 
-    routingPage->setBounds (pageBounds);
+    routingPage->setBounds (PageGeometry::pageArea);
 }
 
 void MainContentComponent::hideAllPages()
@@ -184,6 +188,11 @@ void MainContentComponent::setPageToggles (juce::Button& on)
 void MainContentComponent::setSaveEffectButtonVisible (bool visible)
 {
     saveEffectButton.setVisible (visible);
+}
+
+void MainContentComponent::postCardReport (int present, const juce::String& description)
+{
+    MyMsg::post (*this, MsgType::cardReport, description, present);
 }
 
 void MainContentComponent::buttonClicked (juce::Button* button)
@@ -219,7 +228,8 @@ void MainContentComponent::buttonClicked (juce::Button* button)
         hideAllPages();
         setPageToggles (hardwareButton);
         hardwarePage->setVisible (true);
-        saveEffectButton.setVisible (hardwarePage->getCurrentMode() == "VerinPro_MO" &&
+        saveEffectButton.setVisible (hardwarePage->getCurrentMode() ==
+                                         utf8 (CardFamilies::of (CardModel::verinPro).modeKey) &&
                                      !hardwarePage->isVerinProSettingsTabOn());
     }
 }
@@ -260,13 +270,13 @@ void MainContentComponent::handleMessage (const juce::Message& message)
         return;
     switch (msg->getType())
     {
-        case 5:
+        case MsgType::driverOpened:
             driverOpened (msg->getValue());
             break;
-        case 6:
+        case MsgType::cardReport:
             cardReported (msg->getValue(), msg->getText());
             break;
-        case 7:
+        case MsgType::driverStatus:
             showStatus (msg->getData());
             break;
         default:
@@ -289,8 +299,8 @@ void MainContentComponent::driverOpened (int value)
         setDriverView (1);
         return;
     }
-    driverPage->setMode ("OFF");
-    lastProductId = 0xFFFF;
+    driverPage->setMode (Sentinel::modeOff);
+    lastProductId = Sentinel::noProductId;
     // The driver view stays as it is: where the driver controls are shown, the user sees
     // that the driver is missing and the emptied status row instead of losing both.
     for (auto& label : values)
@@ -303,10 +313,22 @@ void MainContentComponent::cardReported (int present, const juce::String& descri
     cardDescription = description;
     updateStatusMessage();
 
-    const bool driverCard = description.contains ("(Marrow)") || description.contains ("(Korvo)");
-    const bool hidCard = description.contains ("(VerinPro)") || description.contains ("(VerinProM)") ||
-                         description.contains ("(Verin)") || description.contains ("(VerinM)");
-    setDriverView (driverCard && !hidCard ? 1 : 0);
+    setDriverView (descriptionShowsDriver (description) ? 1 : 0);
+}
+
+bool MainContentComponent::descriptionShowsDriver (const juce::String& description)
+{
+    bool shows = false;
+    for (const auto& family : CardFamilies::table)
+        for (const auto tag : family.descriptionTags)
+        {
+            if (tag.empty() || !description.contains (utf8 (tag)))
+                continue;
+            if (family.driverViewRole == DriverViewRole::hides)
+                return false;
+            shows = shows || family.driverViewRole == DriverViewRole::shows;
+        }
+    return shows;
 }
 
 void MainContentComponent::showStatus (const MyMsg::Block& block)
@@ -349,23 +371,9 @@ void MainContentComponent::applyProductId (int productId)
 
 juce::String MainContentComponent::modeKeyForProductId (int productId)
 {
-    switch (productId)
-    {
-        case 4763:
-        case 4765:
-        case 4766:
-            return "Marrow_MO";
-        case 4776:
-            return "Verin_MO";
-        case 4780:
-        case 4794:
-            return "VerinP_MO";
-        case 7293:
-        case 7295:
-            return "Korvo_MO";
-        default:
-            return productId >= 4782 && productId <= 4787 ? "Tamsel_MO" : "OTHER";
-    }
+    if (const auto* family = CardFamilies::withProductId (productId))
+        return utf8 (family->driverModeKey);
+    return Sentinel::modeOther;
 }
 
 bool MainContentComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
@@ -414,7 +422,7 @@ void MainContentComponent::watchDriver()
     {
         if (!driverChannel.open())
             return;
-        MyMsg::post (*this, 5, {}, 1);
+        MyMsg::post (*this, MsgType::driverOpened, {}, 1);
         DebugLog::write ("main Open Device success");
         return;
     }
@@ -426,7 +434,7 @@ void MainContentComponent::watchDriver()
         if (status.errorWord() == 0)
         {
             auto* message = new MyMsg();
-            message->setType (7);
+            message->setType (MsgType::driverStatus);
             message->setData (status.messageBlock());
             postMessage (message);
             DebugLog::write ("main info");
@@ -435,6 +443,6 @@ void MainContentComponent::watchDriver()
     }
     // A failed request or a driver that reports an error: the driver is lost.
     driverChannel.close();
-    MyMsg::post (*this, 5, {}, 0);
+    MyMsg::post (*this, MsgType::driverOpened, {}, 0);
     DebugLog::write ("main close");
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "device/DriverChannel.h"
+#include "device/MessageCodes.h"
 #include "device/MyMsg.h"
+#include "panels/PanelHost.h"
 #include "skin/mode_btn_lookfeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -22,7 +24,8 @@ class MainContentComponent : public juce::Component,
                              public juce::Button::Listener,
                              public juce::Thread,
                              public juce::MessageListener,
-                             public juce::KeyListener
+                             public juce::KeyListener,
+                             public PanelHost
 {
 public:
     // Uses the system's driver devices.
@@ -34,7 +37,9 @@ public:
     static MainContentComponent* getInstance();
 
     // Shows or hides the save-effect button; the VerinPro page decides.
-    void setSaveEffectButtonVisible (bool visible);
+    void setSaveEffectButtonVisible (bool visible) override;
+    // A card page's report, taken in order with the worker's news.
+    void postCardReport (int present, const juce::String& description) override;
 
     void buttonClicked (juce::Button* button) override;
     void handleMessage (const juce::Message& message) override;
@@ -44,6 +49,8 @@ public:
 
     // The mode key of the driver sub-page for a USB product id.
     static juce::String modeKeyForProductId (int productId);
+    // Whether a card's description asks for the driver controls.
+    static bool descriptionShowsDriver (const juce::String& description);
     // A driver version number as shown: 118 -> "1.1.8".
     static juce::String versionText (int version);
     static juce::String asioStateText (int state);
@@ -83,7 +90,7 @@ private:
     int driverOpen = 0;
     int cardPresent = 0;
     juce::String cardDescription;
-    int lastProductId = 0xFFFF;
+    int lastProductId = Sentinel::noProductId;
     int driverView = 0;
 
     juce::Image background; // "ui\\panel\\bk.jpg" as last read

@@ -24,10 +24,15 @@ public:
     void clear() { stored.fill (0); }
 
     // Sets one byte on a copy; true (and the copy kept) when the block changed.
-    bool change (size_t index, uint8_t value)
+    bool change (size_t index, uint8_t value) { return change (index, &value, 1); }
+
+    // Sets count bytes from offset on a copy; true (and the copy kept) when the block
+    // changed. Bytes past the block's end are ignored.
+    bool change (size_t offset, const uint8_t* bytes, size_t count)
     {
         Bytes copy = stored;
-        copy[index] = value;
+        for (size_t i = 0; i < count && offset + i < N; ++i)
+            copy[offset + i] = bytes[i];
         if (copy == stored)
             return false;
         stored = copy;

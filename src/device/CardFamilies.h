@@ -36,15 +36,15 @@ struct CardFamilyInfo
     std::string_view modeKey;       // key of the family's hardware page
     std::string_view driverModeKey; // key of the driver page, derived from the product id
     DriverSubPage driverSubPage;
-    std::array<int, 6> productIds;  // USB product ids of the family (0: unused slot); the first is the default
+    std::array<int, 6> productIds; // USB product ids of the family (0: unused slot); the first is the default
     std::array<std::string_view, 2> descriptionTags; // model tags in the card's description
     DriverViewRole driverViewRole;
-    size_t uiSize;            // UI parameter block (0: none)
-    size_t userSize;          // user parameter block (0: none)
-    size_t recordSize;        // effect record (0: none)
-    size_t settingsSize;      // settings record of the Korvo library (0: none)
-    int triggerByte;          // firmware upgrade trigger in the UI block (-1: no upgrade)
-    int effectSlots;          // custom effect keys that take a sound-effect upload
+    size_t uiSize;                     // UI parameter block (0: none)
+    size_t userSize;                   // user parameter block (0: none)
+    size_t recordSize;                 // effect record (0: none)
+    size_t settingsSize;               // settings record of the Korvo library (0: none)
+    int triggerByte;                   // firmware upgrade trigger in the UI block (-1: no upgrade)
+    int effectSlots;                   // custom effect keys that take a sound-effect upload
     std::string_view replacementModel; // model text given to the replacement window ("": none)
 
     constexpr bool hasProductId (int productId) const
@@ -66,20 +66,91 @@ inline constexpr size_t count = 5;
 
 // In the order in which the hardware page tests a present report's key.
 inline constexpr std::array<CardFamilyInfo, count> table{{
-    {CardModel::verin, "verin", "Verin", "hidctrllib_verin.so", "Verin_MO", "Verin_MO", DriverSubPage::verin,
-     {4776}, {"(Verin)", "(VerinM)"}, DriverViewRole::hides, HidCtrl::verinUiSize, HidCtrl::verinUserSize, 0, 0,
-     62, 6, "Verin"},
-    {CardModel::tamsel, "tamsel", "Tamsel", "hidctrllib_tamsel.so", "Tamsel_MO", "Tamsel_MO", DriverSubPage::verin,
-     {4782, 4783, 4784, 4785, 4786, 4787}, {"(Tamsel)"}, DriverViewRole::none, HidCtrl::tamselUiSize,
-     HidCtrl::tamselUserSize, 0, 0, 62, 4, "Tamsel"},
-    {CardModel::verinPro, "verinp", "VerinPro", "hidctrllib_verinp.so", "VerinPro_MO", "VerinP_MO",
-     DriverSubPage::verin, {4780, 4794}, {"(VerinPro)", "(VerinProM)"}, DriverViewRole::hides,
-     HidCtrl::verinProUiSize, HidCtrl::verinProUserSize, HidCtrl::effectRecordSize, 0, 61, 6, "VerinP"},
-    {CardModel::marrow, "marrow", "Marrow", "hidctrllib_marrow.so", "Marrow_MO", "Marrow_MO", DriverSubPage::marrow,
-     {4763, 4765, 4766}, {"(Marrow)"}, DriverViewRole::shows, HidCtrl::marrowUiSize, HidCtrl::marrowUserSize, 0, 0,
-     54, 0, ""},
-    {CardModel::korvo, "korvo", "Korvo", "hidctrllib_korvo.so", "Korvo_MO", "Korvo_MO", DriverSubPage::korvo,
-     {7293, 7295}, {"(Korvo)"}, DriverViewRole::shows, 0, 0, 0, HidCtrl::korvoSettingsSize, -1, 0, ""},
+    {CardModel::verin,
+     "verin",
+     "Verin",
+     "hidctrllib_verin.so",
+     "Verin_MO",
+     "Verin_MO",
+     DriverSubPage::verin,
+     {4776},
+     {"(Verin)", "(VerinM)"},
+     DriverViewRole::hides,
+     HidCtrl::verinUiSize,
+     HidCtrl::verinUserSize,
+     0,
+     0,
+     62,
+     6,
+     "Verin"},
+    {CardModel::tamsel,
+     "tamsel",
+     "Tamsel",
+     "hidctrllib_tamsel.so",
+     "Tamsel_MO",
+     "Tamsel_MO",
+     DriverSubPage::verin,
+     {4782, 4783, 4784, 4785, 4786, 4787},
+     {"(Tamsel)"},
+     DriverViewRole::none,
+     HidCtrl::tamselUiSize,
+     HidCtrl::tamselUserSize,
+     0,
+     0,
+     62,
+     4,
+     "Tamsel"},
+    {CardModel::verinPro,
+     "verinp",
+     "VerinPro",
+     "hidctrllib_verinp.so",
+     "VerinPro_MO",
+     "VerinP_MO",
+     DriverSubPage::verin,
+     {4780, 4794},
+     {"(VerinPro)", "(VerinProM)"},
+     DriverViewRole::hides,
+     HidCtrl::verinProUiSize,
+     HidCtrl::verinProUserSize,
+     HidCtrl::effectRecordSize,
+     0,
+     61,
+     6,
+     "VerinP"},
+    {CardModel::marrow,
+     "marrow",
+     "Marrow",
+     "hidctrllib_marrow.so",
+     "Marrow_MO",
+     "Marrow_MO",
+     DriverSubPage::marrow,
+     {4763, 4765, 4766},
+     {"(Marrow)"},
+     DriverViewRole::shows,
+     HidCtrl::marrowUiSize,
+     HidCtrl::marrowUserSize,
+     0,
+     0,
+     54,
+     0,
+     ""},
+    {CardModel::korvo,
+     "korvo",
+     "Korvo",
+     "hidctrllib_korvo.so",
+     "Korvo_MO",
+     "Korvo_MO",
+     DriverSubPage::korvo,
+     {7293, 7295},
+     {"(Korvo)"},
+     DriverViewRole::shows,
+     0,
+     0,
+     0,
+     HidCtrl::korvoSettingsSize,
+     -1,
+     0,
+     ""},
 }};
 
 constexpr const CardFamilyInfo& of (CardModel model)

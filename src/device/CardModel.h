@@ -3,7 +3,8 @@
 
 #include <cstddef>
 
-// The card families that have a device control library and a page of their own.
+// The card families that have a device control library and a page of their own; their
+// facts are in the family table (CardFamilies.h).
 enum class CardModel
 {
     tamsel,

@@ -3,15 +3,12 @@
 
 #include "device/DriverFrame.h"
 #include "platform/DebugLog.h"
-#include "platform/SocketDriverDevices.h"
 
 namespace
 {
 const char* const driverService = "sraudiosrv";
 const char* const controlName = "xmosctl";
 } // namespace
-
-DriverChannel::DriverChannel() : DriverChannel (std::make_unique<SocketDriverDevices>()) {}
 
 DriverChannel::DriverChannel (std::unique_ptr<DriverDevices> d) : devices (std::move (d)) {}
 

@@ -22,8 +22,6 @@ public:
     static constexpr int failedResult = -2;
     static constexpr int pathCapacity = 1024; // wide characters, terminator included
 
-    // Searches the system's driver devices.
-    DriverChannel();
     explicit DriverChannel (std::unique_ptr<DriverDevices> devices);
     ~DriverChannel();
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/HidCallbackRegistry.h"
 
+#include "device/MessageCodes.h"
 #include "device/MyMsg.h"
 
 #include <array>
 #include <mutex>
+#include <utility>
 
 namespace
 {
@@ -21,10 +23,19 @@ Registry& registry()
     return *r;
 }
 
-template <CardModel model> void callback (int8_t code)
+template <size_t index> void callback (int8_t code)
 {
-    HidCallbackRegistry::deliver (model, code);
+    HidCallbackRegistry::deliver (static_cast<CardModel> (index), code);
 }
+
+// One plain function per card model, since a library hands its callback nothing but the code.
+template <size_t... index>
+constexpr std::array<HidCtrlCallback, sizeof...(index)> makeCallbacks (std::index_sequence<index...>)
+{
+    return {&callback<index>...};
+}
+
+constexpr auto callbacks = makeCallbacks (std::make_index_sequence<cardModelCount>());
 } // namespace
 
 void HidCallbackRegistry::registerPage (CardModel model, juce::MessageListener& page)
@@ -52,20 +63,7 @@ bool HidCallbackRegistry::isRegistered (CardModel model, const juce::MessageList
 
 HidCtrlCallback HidCallbackRegistry::callbackFor (CardModel model)
 {
-    switch (model)
-    {
-        case CardModel::tamsel:
-            return &callback<CardModel::tamsel>;
-        case CardModel::verin:
-            return &callback<CardModel::verin>;
-        case CardModel::verinPro:
-            return &callback<CardModel::verinPro>;
-        case CardModel::marrow:
-            return &callback<CardModel::marrow>;
-        case CardModel::korvo:
-            return &callback<CardModel::korvo>;
-    }
-    return nullptr;
+    return callbacks[indexOf (model)];
 }
 
 void HidCallbackRegistry::deliver (CardModel model, int8_t code)
@@ -75,5 +73,5 @@ void HidCallbackRegistry::deliver (CardModel model, int8_t code)
     // between the look-up and the post.
     std::lock_guard<std::mutex> guard (r.lock);
     if (auto* page = r.pages[indexOf (model)])
-        MyMsg::post (*page, code, "hid_callback");
+        MyMsg::post (*page, code, Sentinel::hidCallback);
 }

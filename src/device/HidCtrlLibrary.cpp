@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/HidCtrlLibrary.h"
 
+#include "device/CardFamilies.h"
+
 #include "platform/DebugLog.h"
 #include "platform/ProgramFolder.h"
 
@@ -98,4 +100,10 @@ void HidCtrlLibrary::saveF10Setting() const
 void HidCtrlLibrary::logSendResult (const char* entryPoint, int result)
 {
     std::printf ("%s result %d\n", entryPoint, result);
+}
+
+HidCtrlLibrary HidCtrlLibrary::loadFor (CardModel model)
+{
+    const auto file = CardFamilies::of (model).libraryFile;
+    return load (juce::String (file.data(), file.size()));
 }

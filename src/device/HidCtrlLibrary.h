@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "device/CardModel.h"
 #include "device/HidCtrlEntryPoints.h"
 
 #include <juce_core/juce_core.h>
@@ -24,6 +25,8 @@ public:
     // Loads the named file ("hidctrllib_tamsel.so") from the program folder and resolves
     // every entry point it has; writes "load hidctrllib fail" when it cannot be loaded.
     static HidCtrlLibrary load (const juce::String& fileName);
+    // Loads the library of a card family.
+    static HidCtrlLibrary loadFor (CardModel model);
 
     bool isLoaded() const { return loaded; }
     const HidCtrlEntryPoints& entryPoints() const { return table; }

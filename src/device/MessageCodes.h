@@ -38,14 +38,14 @@ inline constexpr int8_t korvoPresent = 4;
 // Texts and values that mean "nothing" or name a message.
 namespace Sentinel
 {
-inline constexpr const char* hidCallback = "hid_callback";       // text of a library event message
+inline constexpr const char* hidCallback = "hid_callback";              // text of a library event message
 inline constexpr const char* progressMessage = "hard_have_new_process"; // upgrade progress to the replacement window
 inline constexpr const char* playPath = "play_path";
 inline constexpr const char* stopPlay = "stop_play";
-inline constexpr const char* modeOff = "OFF";      // no card, or no driver
-inline constexpr const char* modeOther = "OTHER";  // a card the panel does not know
+inline constexpr const char* modeOff = "OFF";         // no card, or no driver
+inline constexpr const char* modeOther = "OTHER";     // a card the panel does not know
 inline constexpr const char* noCardModel = "default"; // model text and description of a gone card
-inline constexpr int noProductId = 0xFFFF;         // no product id applied yet
+inline constexpr int noProductId = 0xFFFF;            // no product id applied yet
 } // namespace Sentinel
 
 // Firmware upgrade status words reported by "getUpdateInfo".

@@ -5,6 +5,7 @@
 #include "device/DriverChannel.h"
 #include "gui/PanelUnderXvfb.h"
 #include "panels/PageGeometry.h"
+#include "platform/SocketDriverDevices.h"
 #include "routing/ConnectorComponent.h"
 #include "routing/FilterComponent.h"
 #include "routing/GraphEditorPanel.h"
@@ -116,7 +117,7 @@ protected:
         return {};
     }
 
-    DriverChannel offline;
+    DriverChannel offline{std::make_unique<SocketDriverDevices>()};
     std::unique_ptr<GraphEditorPanel> layout;
 };
 } // namespace
@@ -147,7 +148,7 @@ TEST_F (GraphEditorGui, DraggingFromPinToPinWiresTheDriverAndCurvesCanBeRemoved)
                                                              {RouteGraph::asioOut, 0, RouteGraph::winIn, 0},
                                                              {RouteGraph::winOut, 5, RouteGraph::asioIn, 5}})
         routes.set (route);
-    DriverChannel channel;
+    DriverChannel channel{std::make_unique<SocketDriverDevices>()};
     ASSERT_TRUE (channel.open());
     ASSERT_TRUE (RouteGraph::sendRouteMatrix (channel, routes));
     const auto five = waitForShot (panel, "routing_page_connections",

@@ -29,7 +29,7 @@ protected:
         return reply;
     }
 
-    DriverChannel channel;
+    DriverChannel channel{std::make_unique<SocketDriverDevices>()};
 };
 } // namespace
 

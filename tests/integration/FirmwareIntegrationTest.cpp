@@ -6,7 +6,7 @@ namespace
 class FirmwareIntegration : public HardwarePageFixture
 {
 protected:
-    FirmwareUpgrade& flow() { return panel->getTamselPage().getFirmware(); }
+    FirmwareUpgrade& flow() { return panel->getPage<TamselHardware>().getFirmware(); }
 
     // The offer for a code, found through "检查升级".
     void findUpdate()
@@ -49,27 +49,35 @@ TEST_F (FirmwareIntegration, WholeUpgradeFromCheckToComplete)
     EXPECT_DOUBLE_EQ (flow().getProgress(), 1.0);
     EXPECT_TRUE (flow().getCodeEditor().isEmpty());
     EXPECT_FALSE (flow().getStartButton().isEnabled());
+    ASSERT_TRUE (waitFor (
+        [this] { return panel->getPage<TamselHardware>().getUiParams()[StandardHardwarePage::triggerByte] == 0; }))
+        << "the card's reset of its trigger reaches the page's copy";
 }
 
 TEST_F (FirmwareIntegration, TriggerByteIsSentAsTwo)
 {
     findUpdate();
-    EXPECT_EQ (panel->getTamselPage().getUiParams()[StandardHardwarePage::triggerByte], 1);
+    EXPECT_EQ (panel->getPage<TamselHardware>().getUiParams()[StandardHardwarePage::triggerByte], 1);
     client ("set", "tamsel", "pace", "100000");
     startConfirmed();
     EXPECT_EQ (cardByte ("tamsel", "ui", StandardHardwarePage::triggerByte), 2);
     EXPECT_EQ (state()["cards"]["tamsel"]["update"]["job"].toString(), "upgrade");
 }
 
-TEST_F (FirmwareIntegration, UpgradeEndingInTheErrorStatusShowsComplete)
+TEST_F (FirmwareIntegration, UpgradeEndingInTheErrorStatusShowsTheError)
 {
     findUpdate();
     client ("set", "tamsel", "pace", "100000");
     startConfirmed();
     ASSERT_TRUE (waitFor ([this] { return flow().getProgressText() == utf8 ("擦除设备程序"); }));
     client ("progress", "tamsel", "fail");
-    ASSERT_TRUE (waitFor ([this] { return flow().getProgressText() == utf8 ("升级完成！"); }));
+    ASSERT_TRUE (waitFor ([this] { return flow().getProgressText() == utf8 ("升级出错，请拔插声卡再升级！"); }));
     EXPECT_DOUBLE_EQ (flow().getProgress(), 1.0);
+    EXPECT_FALSE (flow().isUpgrading());
+    // The card put its trigger back and said so: the page's copy follows, so the next
+    // change of a control does not send the start request again.
+    ASSERT_TRUE (waitFor (
+        [this] { return panel->getPage<TamselHardware>().getUiParams()[StandardHardwarePage::triggerByte] == 0; }));
 }
 
 TEST_F (FirmwareIntegration, UnplugMidUpgradeResetsThePage)
@@ -79,7 +87,7 @@ TEST_F (FirmwareIntegration, UnplugMidUpgradeResetsThePage)
     startConfirmed();
     ASSERT_TRUE (waitFor ([this] { return flow().getProgressText() == utf8 ("擦除设备程序"); }));
     client ("unplug", "tamsel");
-    ASSERT_TRUE (waitFor ([this] { return !panel->getTamselPage().isEnabled(); }));
+    ASSERT_TRUE (waitFor ([this] { return !panel->getPage<TamselHardware>().isEnabled(); }));
     EXPECT_EQ (flow().getProgressText(), utf8 ("等待升级"));
     EXPECT_DOUBLE_EQ (flow().getProgress(), 0.0);
     EXPECT_FALSE (flow().getStartButton().isEnabled());

@@ -3,6 +3,7 @@
 // reaches the driver's matrix, and the driver's changes reach the page through its poll.
 #include "device/DriverChannel.h"
 #include "panels/PageGeometry.h"
+#include "platform/SocketDriverDevices.h"
 #include "routing/ConnectorComponent.h"
 #include "routing/FilterComponent.h"
 #include "routing/GraphEditorPanel.h"
@@ -50,7 +51,7 @@ protected:
         SimulatorFixture::TearDown();
     }
 
-    DriverChannel channel;
+    DriverChannel channel{std::make_unique<SocketDriverDevices>()};
     std::unique_ptr<GraphEditorPanel> page;
 };
 } // namespace

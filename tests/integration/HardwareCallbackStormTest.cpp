@@ -90,7 +90,7 @@ TEST_F (HardwareCallbackStorm, LibraryThreadCallsBackWhilePagesComeAndGo)
     HidCtrlFake fake;
     for (int round = 0; round < 20; ++round)
     {
-        TamselHardware page (fake.library());
+        const auto page = CardPage::create<TamselHardware> (fake.library());
         allowance += 50;
         MessagePump::flush (1);
     }
@@ -117,7 +117,7 @@ TEST_F (HardwareCallbackStorm, SimulatorEventsWhileRealPagesComeAndGo)
 
     for (int round = 0; round < 30; ++round)
     {
-        TamselHardware page;
+        const auto page = CardPage::create<TamselHardware>();
         MessagePump::flush (2);
     }
     stop = true;

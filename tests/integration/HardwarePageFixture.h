@@ -58,7 +58,7 @@ protected:
     void plugTamsel()
     {
         client ("plug", "tamsel", "--model", "Tamsel", "--software", "1.2.0", "--hardware", "1.0.1");
-        ASSERT_TRUE (waitFor ([this] { return panel->getShownPage() == &panel->getTamselPage(); }));
+        ASSERT_TRUE (waitFor ([this] { return panel->getShownPage() == &panel->getPage<TamselHardware>(); }));
         // The card's blocks follow the present report.
         MessagePump::flush (30);
     }

@@ -11,7 +11,7 @@ class HardwarePanelIntegration : public HardwarePageFixture
 
 TEST_F (HardwarePanelIntegration, SaveEffectButtonHasTheVerinProCardStoreItsEffect)
 {
-    ASSERT_TRUE (panel->getVerinProPage().getLibrary().isLoaded());
+    ASSERT_TRUE (panel->getPage<VerinProHardware>().getLibrary().isLoaded());
     client ("plug", "verinp");
     auto& saveButton = dynamic_cast<juce::Button&> (*main->findChildWithID ("saveEffectButton"));
     saveButton.triggerClick();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The routing graph against the simulator's driver over the real control socket.
 #include "device/DriverChannel.h"
+#include "platform/SocketDriverDevices.h"
 #include "routing/RouteGraph.h"
 #include "support/SimulatorFixture.h"
 
@@ -29,7 +30,7 @@ class RouteDriverTest : public SimulatorFixture
 
 TEST_F (RouteDriverTest, GraphChangeIsSentAndReadBack)
 {
-    DriverChannel channel;
+    DriverChannel channel{std::make_unique<SocketDriverDevices>()};
     ASSERT_TRUE (channel.open());
 
     RouteGraph editor;
@@ -50,7 +51,7 @@ TEST_F (RouteDriverTest, GraphChangeIsSentAndReadBack)
 
 TEST_F (RouteDriverTest, DefaultMatricesAsTheDriverStoresThem)
 {
-    DriverChannel channel;
+    DriverChannel channel{std::make_unique<SocketDriverDevices>()};
     ASSERT_TRUE (channel.open());
     for (const auto& matrix : {RouteMatrix::hardwareModeDefault(), RouteMatrix::softwareModeDefault()})
     {
@@ -61,7 +62,7 @@ TEST_F (RouteDriverTest, DefaultMatricesAsTheDriverStoresThem)
 
 TEST_F (RouteDriverTest, DriverGoneEmptiesTheGraph)
 {
-    DriverChannel channel;
+    DriverChannel channel{std::make_unique<SocketDriverDevices>()};
     ASSERT_TRUE (channel.open());
     RouteGraph editor;
     ASSERT_TRUE (RouteGraph::sendRouteMatrix (channel, RouteMatrix::softwareModeDefault()));

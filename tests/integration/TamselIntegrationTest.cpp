@@ -10,7 +10,7 @@ class TamselIntegration : public HardwarePageFixture
 TEST_F (TamselIntegration, PluggedCardIsShownAndNamedInTheMessageLine)
 {
     plugTamsel();
-    auto& page = panel->getTamselPage();
+    auto& page = panel->getPage<TamselHardware>();
     EXPECT_TRUE (page.isEnabled());
     EXPECT_EQ (panel->getCurrentMode(), "Tamsel_MO");
     ASSERT_TRUE (waitFor ([this] { return messageLine().contains (utf8 ("找到HID设备")); }));
@@ -26,7 +26,7 @@ TEST_F (TamselIntegration, PluggedCardIsShownAndNamedInTheMessageLine)
 TEST_F (TamselIntegration, ControlsWriteTheCardsBlocks)
 {
     plugTamsel();
-    auto& controls = panel->getTamselPage().getControls();
+    auto& controls = panel->getPage<TamselHardware>().getControls();
 
     controls.strength->setValue (17.0, juce::sendNotificationSync);
     EXPECT_TRUE (waitForCardByte ("tamsel", "ui", StandardHardwarePage::strengthByte, 17));
@@ -45,7 +45,7 @@ TEST_F (TamselIntegration, ControlsWriteTheCardsBlocks)
 TEST_F (TamselIntegration, CardsOwnChangeIsShownAtItsRefresh)
 {
     plugTamsel();
-    auto& controls = panel->getTamselPage().getControls();
+    auto& controls = panel->getPage<TamselHardware>().getControls();
     client ("set", "tamsel", "ui", "25", "13");
     EXPECT_TRUE (waitFor ([&] { return controls.strength->getValue() == 13.0; }));
     client ("set", "tamsel", "ui", "51", "1");
@@ -55,10 +55,10 @@ TEST_F (TamselIntegration, CardsOwnChangeIsShownAtItsRefresh)
 
 TEST_F (TamselIntegration, VerinHasSixCustomEffectButtonsAndTamselFour)
 {
-    EXPECT_EQ (panel->getTamselPage().getControls().customButtons.size(), 4u);
+    EXPECT_EQ (panel->getPage<TamselHardware>().getControls().customButtons.size(), 4u);
     client ("plug", "verin");
-    ASSERT_TRUE (waitFor ([this] { return panel->getShownPage() == &panel->getVerinPage(); }));
-    auto& buttons = panel->getVerinPage().getControls().customButtons;
+    ASSERT_TRUE (waitFor ([this] { return panel->getShownPage() == &panel->getPage<VerinHardware>(); }));
+    auto& buttons = panel->getPage<VerinHardware>().getControls().customButtons;
     ASSERT_EQ (buttons.size(), 6u);
     EXPECT_TRUE (buttons[5]->isVisible());
     buttons[5]->triggerClick();
@@ -70,8 +70,8 @@ TEST_F (TamselIntegration, SecondCardWaitsUntilTheFirstGoes)
     plugTamsel();
     client ("plug", "verin");
     MessagePump::flush (100);
-    EXPECT_EQ (panel->getShownPage(), &panel->getTamselPage());
-    EXPECT_TRUE (panel->getVerinPage().isEnabled()) << "the second card's page follows its card unseen";
+    EXPECT_EQ (panel->getShownPage(), &panel->getPage<TamselHardware>());
+    EXPECT_TRUE (panel->getPage<VerinHardware>().isEnabled()) << "the second card's page follows its card unseen";
     client ("unplug", "tamsel");
     ASSERT_TRUE (waitFor ([this] { return panel->getShownPage() == nullptr; }));
 }

@@ -43,8 +43,8 @@ TEST_F (HardwarePanelFixture, BuildsSixHiddenPagesAndShowsNone)
     EXPECT_EQ (panel->getInstance(), panel.get());
     EXPECT_EQ (panel->getNumChildComponents(), 6);
     // Created in the order Marrow, Korvo, Verin, Tamsel, VerinPro, Other.
-    EXPECT_EQ (panel->getChildComponent (0), &panel->getMarrowPage());
-    EXPECT_EQ (panel->getChildComponent (3), &panel->getTamselPage());
+    EXPECT_EQ (panel->getChildComponent (0), &panel->getPage<MarrowHardware>());
+    EXPECT_EQ (panel->getChildComponent (3), &panel->getPage<TamselHardware>());
     EXPECT_EQ (panel->getChildComponent (5), &panel->getOtherPage());
     for (auto* page : panel->getChildren())
     {
@@ -63,20 +63,20 @@ TEST_F (HardwarePanelFixture, BuildsSixHiddenPagesAndShowsNone)
 TEST_F (HardwarePanelFixture, FirstCardStaysUntilItGoes)
 {
     panel->setDeviceMode ("Tamsel_MO", "Tamsel_MO");
-    EXPECT_EQ (shown(), &panel->getTamselPage());
+    EXPECT_EQ (shown(), &panel->getPage<TamselHardware>());
 
     panel->setDeviceMode ("Verin_MO", "Verin_MO");
-    EXPECT_EQ (shown(), &panel->getTamselPage()) << "the second card is ignored";
+    EXPECT_EQ (shown(), &panel->getPage<TamselHardware>()) << "the second card is ignored";
 
     panel->setDeviceMode ("OFF", "Verin_MO");
-    EXPECT_EQ (shown(), &panel->getTamselPage()) << "a card not on show going away changes nothing";
+    EXPECT_EQ (shown(), &panel->getPage<TamselHardware>()) << "a card not on show going away changes nothing";
 
     panel->setDeviceMode ("OFF", "Tamsel_MO");
     EXPECT_EQ (shown(), nullptr);
     EXPECT_EQ (panel->getCurrentMode(), "OFF");
 
     panel->setDeviceMode ("Verin_MO", "Verin_MO");
-    EXPECT_EQ (shown(), &panel->getVerinPage());
+    EXPECT_EQ (shown(), &panel->getPage<VerinHardware>());
 }
 
 TEST_F (HardwarePanelFixture, GoneReportWithNothingShownChangesNothing)
@@ -89,9 +89,9 @@ TEST_F (HardwarePanelFixture, GoneReportWithNothingShownChangesNothing)
 TEST_F (HardwarePanelFixture, EachKeyPicksItsPage)
 {
     const std::pair<const char*, juce::Component*> cases[] = {
-        {"Verin_MO", &panel->getVerinPage()},       {"Tamsel_MO", &panel->getTamselPage()},
-        {"VerinPro_MO", &panel->getVerinProPage()}, {"Marrow_MO", &panel->getMarrowPage()},
-        {"Korvo_MO", &panel->getKorvoPage()},       {"VerinP_MO", &panel->getOtherPage()},
+        {"Verin_MO", &panel->getPage<VerinHardware>()},       {"Tamsel_MO", &panel->getPage<TamselHardware>()},
+        {"VerinPro_MO", &panel->getPage<VerinProHardware>()}, {"Marrow_MO", &panel->getPage<MarrowHardware>()},
+        {"Korvo_MO", &panel->getPage<KorvoHardware>()},       {"VerinP_MO", &panel->getOtherPage()},
     };
     for (const auto& [key, page] : cases)
     {
@@ -117,8 +117,8 @@ TEST_F (HardwarePanelFixture, UnknownKeyShowsOtherUntilThatSameKeyGoes)
 
 TEST_F (HardwarePanelFixture, PagesOfMissingLibrariesStayInertAndUnplugged)
 {
-    EXPECT_FALSE (panel->getTamselPage().isEnabled());
-    EXPECT_FALSE (panel->getVerinProPage().getLibrary().isLoaded());
+    EXPECT_FALSE (panel->getPage<TamselHardware>().isEnabled());
+    EXPECT_FALSE (panel->getPage<VerinProHardware>().getLibrary().isLoaded());
     EXPECT_FALSE (panel->isVerinProSettingsTabOn());
     panel->saveVerinProEffect(); // skipped without the library
 }

@@ -16,7 +16,7 @@ struct TamselPageFixture : ::testing::Test
 {
     HidCtrlFake fake;
     ScopedRecordingDialogs dialogs;
-    std::unique_ptr<TamselHardware> page = std::make_unique<TamselHardware> (fake.library());
+    std::unique_ptr<TamselHardware> page = CardPage::create<TamselHardware> (fake.library());
     StandardPageControls& controls = page->getControls();
 
     void fire (int8_t code)
@@ -56,12 +56,12 @@ TEST_F (TamselPageFixture, DisabledUntilTheCardIsPresentAndShowsConstructionStat
     EXPECT_TRUE (page->isEnabled());
     EXPECT_TRUE (controls.chargingOn.isEnabled());
     EXPECT_EQ (page->getModelText(), "Tamsel");
-    // Coefficients read on 11 wait for the next 3; nothing is shown before it.
+    // The coefficients show as soon as the card reports them; the UI block waits for 3.
     EXPECT_EQ (controls.strength->getValue(), 1.0);
     for (auto* toggle : {&controls.chargingOff, &controls.chargingOn, &controls.cd, &controls.dvd, &controls.cdDvd})
         EXPECT_FALSE (toggle->getToggleState());
-    for (auto& combo : controls.coefficients)
-        EXPECT_EQ (combo.getSelectedId(), 1);
+    for (size_t i = 0; i < controls.coefficients.size(); ++i)
+        EXPECT_EQ (controls.coefficients[i].getSelectedId(), static_cast<int> (i) + 3);
 
     fire (3);
     EXPECT_EQ (controls.strength->getValue(), 9.0);
@@ -231,16 +231,21 @@ TEST_F (TamselPageFixture, RightClickOnACustomButtonChoosesNothing)
     page->mouseDown (right);
     clickNow (button);
     EXPECT_TRUE (fake.uiSends.empty());
+
+    clickNow (button); // the Return key: a click without a press of its own
+    ASSERT_EQ (fake.uiSends.size(), 1u);
+    EXPECT_EQ (fake.uiSends[0][StandardHardwarePage::customEffectByte], 1);
 }
 
 TEST (VerinPage, DiffersFromTamselOnlyByItsTable)
 {
     HidCtrlFake fake;
-    VerinHardware verin (fake.library());
+    const auto page = CardPage::create<VerinHardware> (fake.library());
+    auto& verin = *page;
     ASSERT_EQ (verin.getControls().customButtons.size(), 6u);
     EXPECT_EQ (verin.getControls().customButtons[5]->getBounds(), juce::Rectangle<int> (700, 166, 114, 46));
     EXPECT_EQ (verin.getControls().customButtons[4]->getX(), 564);
-    EXPECT_EQ (juce::String (verin.getDifferences().modeKey), "Verin_MO");
+    EXPECT_EQ (verin.getFamily().modeKey, "Verin_MO");
     EXPECT_NE (dynamic_cast<mynewsliderverin*> (verin.getControls().strength.get()), nullptr);
 
     verin.setEnabled (true);

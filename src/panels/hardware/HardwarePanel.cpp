@@ -1,39 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/hardware/HardwarePanel.h"
 
-#include "app/MainContentComponent.h"
+#include "device/MessageCodes.h"
+#include "panels/PageGeometry.h"
+#include "panels/PanelHost.h"
 #include "panels/hardware/KorvoHardware.h"
 #include "panels/hardware/MarrowHardware.h"
-#include "panels/hardware/Other.h"
 #include "panels/hardware/TamselHardware.h"
 #include "panels/hardware/VerinHardware.h"
 #include "panels/hardware/VerinProHardware.h"
+#include "platform/Utf8.h"
 
 namespace
 {
 HardwarePanel* current = nullptr;
 
-const juce::Rectangle<int> pageBounds (0, 0, 833, 341);
-
-template <typename Page> std::unique_ptr<Page> addPage (juce::Component& container, std::unique_ptr<Page> page)
+struct PageMaker
 {
-    page->setBounds (pageBounds);
-    container.addAndMakeVisible (*page);
-    page->setVisible (false);
-    return page;
+    CardModel model;
+    std::unique_ptr<CardPage> (*make)();
+};
+
+template <typename Page> PageMaker maker()
+{
+    return {Page::model, []() -> std::unique_ptr<CardPage> { return CardPage::create<Page>(); }};
+}
+
+size_t indexInTable (CardModel model)
+{
+    for (size_t i = 0; i < CardFamilies::count; ++i)
+        if (CardFamilies::table[i].model == model)
+            return i;
+    return 0;
 }
 } // namespace
 
-HardwarePanel::HardwarePanel()
+HardwarePanel::HardwarePanel() : currentMode (Sentinel::modeOff)
 {
     current = this;
-    // Each page binds its card's library as it is built, so all of them are loaded here.
-    marrowPage = addPage (*this, std::make_unique<MarrowHardware>());
-    korvoPage = addPage (*this, std::make_unique<KorvoHardware>());
-    verinPage = addPage (*this, std::make_unique<VerinHardware>());
-    tamselPage = addPage (*this, std::make_unique<TamselHardware>());
-    verinProPage = addPage (*this, std::make_unique<VerinProHardware>());
-    otherPage = addPage (*this, std::make_unique<Other>());
+    // The pages are built in this order; each binds its card's library as it is built, so
+    // all of them are loaded here.
+    const PageMaker makers[] = {maker<MarrowHardware>(), maker<KorvoHardware>(), maker<VerinHardware>(),
+                                maker<TamselHardware>(), maker<VerinProHardware>()};
+    for (const auto& each : makers)
+    {
+        auto& page = pages[indexInTable (each.model)];
+        page = each.make();
+        page->setBounds (PageGeometry::pageLocal);
+        addChildComponent (*page);
+    }
+    otherPage->setBounds (PageGeometry::pageLocal);
+    addChildComponent (*otherPage);
 }
 
 HardwarePanel::~HardwarePanel()
@@ -47,75 +64,67 @@ HardwarePanel* HardwarePanel::getInstance()
     return current;
 }
 
-juce::Component& HardwarePanel::getMarrowPage()
+CardPage& HardwarePanel::pageOf (CardModel model) const
 {
-    return *marrowPage;
+    return *pages[indexInTable (model)];
 }
 
-juce::Component& HardwarePanel::getKorvoPage()
+VerinProHardware& HardwarePanel::verinProPage() const
 {
-    return *korvoPage;
+    return getPage<VerinProHardware>();
 }
 
 void HardwarePanel::setDeviceMode (juce::String report, juce::String key)
 {
-    if (report.contains ("OFF"))
+    if (report.contains (Sentinel::modeOff))
     {
         // Only the card on show can take its page away.
         if (key != currentMode)
             return;
-        currentMode = "OFF";
+        currentMode = Sentinel::modeOff;
         showOnly (nullptr);
         return;
     }
     // The page of the card that came first stays.
-    if (currentMode != "OFF")
+    if (currentMode != Sentinel::modeOff)
         return;
     currentMode = report;
     auto& page = pickPage (report);
     showOnly (&page);
-    if (&page == verinProPage.get())
-        if (auto* main = MainContentComponent::getInstance())
-            main->setSaveEffectButtonVisible (verinProPage->isGeneralTabOn());
+    if (&page == &verinProPage())
+        if (auto* host = PanelHost::getInstance())
+            host->setSaveEffectButtonVisible (verinProPage().isGeneralTabOn());
 }
 
-juce::Component& HardwarePanel::pickPage (const juce::String& report)
+juce::Component& HardwarePanel::pickPage (const juce::String& report) const
 {
-    if (report.contains ("Verin_MO"))
-        return *verinPage;
-    if (report.contains ("Tamsel_MO"))
-        return *tamselPage;
-    if (report.contains ("VerinPro_MO"))
-        return *verinProPage;
-    if (report.contains ("Marrow_MO"))
-        return *marrowPage;
-    if (report.contains ("Korvo_MO"))
-        return *korvoPage;
+    for (size_t i = 0; i < CardFamilies::count; ++i)
+        if (report.contains (utf8 (CardFamilies::table[i].modeKey)))
+            return *pages[i];
     return *otherPage;
 }
 
-void HardwarePanel::showOnly (juce::Component* page)
+void HardwarePanel::showOnly (const juce::Component* page)
 {
-    for (juce::Component* each : std::initializer_list<juce::Component*>{
-             marrowPage.get(), korvoPage.get(), verinPage.get(), tamselPage.get(), verinProPage.get(), otherPage.get()})
-        each->setVisible (each == page);
+    for (auto& each : pages)
+        each->setVisible (each.get() == page);
+    otherPage->setVisible (otherPage.get() == page);
 }
 
 juce::Component* HardwarePanel::getShownPage() const
 {
-    for (juce::Component* each : std::initializer_list<juce::Component*>{
-             marrowPage.get(), korvoPage.get(), verinPage.get(), tamselPage.get(), verinProPage.get(), otherPage.get()})
+    for (auto& each : pages)
         if (each->isVisible())
-            return each;
-    return nullptr;
+            return each.get();
+    return otherPage->isVisible() ? otherPage.get() : nullptr;
 }
 
 bool HardwarePanel::isVerinProSettingsTabOn() const
 {
-    return verinProPage->isGeneralTabOn() || verinProPage->isAdvancedTabOn();
+    return verinProPage().isGeneralTabOn() || verinProPage().isAdvancedTabOn();
 }
 
 void HardwarePanel::saveVerinProEffect()
 {
-    verinProPage->saveEffect();
+    verinProPage().saveEffect();
 }

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "device/CardFamilies.h"
+#include "panels/hardware/CardPage.h"
+#include "panels/hardware/Other.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <memory>
 
-class MarrowHardware;
-class KorvoHardware;
-class VerinHardware;
-class TamselHardware;
 class VerinProHardware;
-class Other;
 
 // The sound-card settings page: owns one page per card family and shows the page of the
 // first card that reported itself present, until that card reports itself gone. The model
@@ -39,24 +39,19 @@ public:
     // The page on show, or null.
     juce::Component* getShownPage() const;
 
-    TamselHardware& getTamselPage() { return *tamselPage; }
-    VerinHardware& getVerinPage() { return *verinPage; }
-    VerinProHardware& getVerinProPage() { return *verinProPage; }
-    juce::Component& getMarrowPage();
-    juce::Component& getKorvoPage();
+    CardPage& pageOf (CardModel model) const;
+    template <typename Page> Page& getPage() const { return dynamic_cast<Page&> (pageOf (Page::model)); }
     Other& getOtherPage() { return *otherPage; }
 
 private:
-    juce::Component& pickPage (const juce::String& report);
-    void showOnly (juce::Component* page);
+    juce::Component& pickPage (const juce::String& report) const;
+    void showOnly (const juce::Component* page);
+    VerinProHardware& verinProPage() const;
 
-    std::unique_ptr<MarrowHardware> marrowPage;
-    std::unique_ptr<KorvoHardware> korvoPage;
-    std::unique_ptr<VerinHardware> verinPage;
-    std::unique_ptr<TamselHardware> tamselPage;
-    std::unique_ptr<VerinProHardware> verinProPage;
-    std::unique_ptr<Other> otherPage;
-    juce::String currentMode{"OFF"};
+    // In the order of the family table.
+    std::array<std::unique_ptr<CardPage>, CardFamilies::count> pages;
+    std::unique_ptr<Other> otherPage = std::make_unique<Other>();
+    juce::String currentMode;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HardwarePanel)
 };

@@ -7,6 +7,9 @@
 class KorvoHardware : public PlaceholderCardPage
 {
 public:
-    // Binds hidctrllib_korvo.so from the program folder.
-    KorvoHardware();
+    static constexpr CardModel model = CardModel::korvo;
+
+protected:
+    KorvoHardware() : KorvoHardware (HidCtrlLibrary::loadFor (model)) {}
+    explicit KorvoHardware (HidCtrlLibrary library) : PlaceholderCardPage (model, library) {}
 };

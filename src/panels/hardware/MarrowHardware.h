@@ -7,6 +7,9 @@
 class MarrowHardware : public PlaceholderCardPage
 {
 public:
-    // Binds hidctrllib_marrow.so from the program folder.
-    MarrowHardware();
+    static constexpr CardModel model = CardModel::marrow;
+
+protected:
+    MarrowHardware() : MarrowHardware (HidCtrlLibrary::loadFor (model)) {}
+    explicit MarrowHardware (HidCtrlLibrary library) : PlaceholderCardPage (model, library) {}
 };

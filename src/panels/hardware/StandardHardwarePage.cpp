@@ -1,96 +1,64 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/hardware/StandardHardwarePage.h"
-#include "platform/Utf8.h"
 
-#include "app/MainContentComponent.h"
-#include "device/HidCallbackRegistry.h"
-#include "device/MyMsg.h"
-#include "panels/hardware/DrawnAlertScope.h"
-#include "panels/hardware/HardwarePanel.h"
-#include "platform/AnsiText.h"
-#include "platform/DebugLog.h"
-#include "platform/Dialogs.h"
+#include "device/MessageCodes.h"
+#include "panels/bound/BoundComboBox.h"
+#include "panels/bound/BoundSlider.h"
+#include "panels/bound/BoundToggleGroup.h"
+#include "platform/Utf8.h"
 
 namespace
 {
 constexpr uint8_t normalTabValue = 0;
-constexpr int firstCoefficientId = 1;
-constexpr int lastCoefficientId = 25;
-
-juce::String ansiAt (const HidCtrlLibrary::DeviceInfo& info, size_t offset)
-{
-    return AnsiText::toString (reinterpret_cast<const char*> (info.data() + offset), HidCtrl::versionTextSize);
 }
-} // namespace
 
-StandardHardwarePage::StandardHardwarePage (const StandardPageDifferences& pageDifferences, HidCtrlLibrary lib)
-    : differences (pageDifferences), library (lib), firmware (library, *this, {triggerByte, false}),
-      controls (differences, firmware)
+StandardHardwarePage::StandardHardwarePage (CardModel model, HidCtrlLibrary lib,
+                                            std::unique_ptr<juce::Slider> strengthSlider)
+    : CardPage (model, lib), uiParams ([this] (const auto& block) { getLibrary().sendUIPara (block); }),
+      userParams ([this] (const auto& block) { getLibrary().sendUserPara (block); }),
+      firmware (getLibrary(), *this, {static_cast<size_t> (getFamily().triggerByte)}),
+      controls (getFamily().effectSlots, std::move (strengthSlider), firmware)
 {
-    controls.attach (*this, *this, *this, *this);
+    controls.attach (*this);
     tabs.add (controls.normalTab, normalTabValue);
     tabs.add (controls.advancedTab, 1);
-    charging.add (controls.chargingOff, 0);
-    charging.add (controls.chargingOn, 1);
-    rate.add (controls.cd, 0);
-    rate.add (controls.dvd, 1);
-    rate.add (controls.cdDvd, 2);
+    for (auto* tab : {&controls.normalTab, &controls.advancedTab})
+        tab->addListener (this);
+    for (auto& button : controls.customButtons)
+    {
+        button->addListener (this);
+        button->addMouseListener (this, false);
+    }
+    bindControls();
     showTab (controls.normalTab);
     setEnabled (false);
-
-    HidCallbackRegistry::registerPage (differences.model, *this);
-    library.init (HidCallbackRegistry::callbackFor (differences.model));
 }
 
 StandardHardwarePage::~StandardHardwarePage()
 {
-    // First of all: no library thread may post to a page being destroyed.
-    HidCallbackRegistry::withdraw (differences.model, *this);
+    for (auto* tab : {&controls.normalTab, &controls.advancedTab})
+        tab->removeListener (this);
+    for (auto& button : controls.customButtons)
+        button->removeListener (this);
 }
 
-void StandardHardwarePage::handleMessage (const juce::Message& message)
+void StandardHardwarePage::bindControls()
 {
-    const auto* event = dynamic_cast<const MyMsg*> (&message);
-    if (event == nullptr || event->getText() != "hid_callback")
-        return;
-    const int code = event->getType();
-    DebugLog::write (juce::String::formatted ("cmd_int(%d)", code));
-    switch (code)
-    {
-        case 1:
-            cardGone();
-            break;
-        case 2:
-            cardPresent();
-            break;
-        case 3:
-            library.getUIPara (uiParams.readTarget());
-            refresh();
-            break;
-        case 4:
-        case 8:
-            library.getUIPara (uiParams.readTarget());
-            break;
-        case 5:
-            firmware.progressReported();
-            break;
-        case 6:
-            firmware.updateFound();
-            break;
-        case 10:
-        {
-            DrawnAlertScope drawn;
-            Dialogs::get().showMessageAsync (
-                juce::MessageBoxIconType::InfoIcon, utf8 ("提示"),
-                utf8 ("HID两次通信超时，请将声卡与电脑断开连接，然后再连接上（USB线拔插一下）"));
-            break;
-        }
-        case 11:
-            library.getUserPara (userParams.readTarget());
-            break;
-        default:
-            break;
-    }
+    bound.add<BoundSlider> (*controls.strength, uiParams, BlockField::byte (strengthByte));
+
+    auto& chargingGroup = bound.add<BoundToggleGroup> (uiParams, BlockField::byte (chargingByte));
+    chargingGroup.add (controls.chargingOff, 0);
+    chargingGroup.add (controls.chargingOn, 1);
+    charging = &chargingGroup;
+
+    auto& rateGroup = bound.add<BoundToggleGroup> (uiParams, BlockField::byte (rateByte));
+    rateGroup.add (controls.cd, 0);
+    rateGroup.add (controls.dvd, 1);
+    rateGroup.add (controls.cdDvd, 2);
+    rate = &rateGroup;
+
+    for (size_t i = 0; i < controls.coefficients.size(); ++i)
+        userBound.add<BoundComboBox> (controls.coefficients[i], userParams, BlockField::byte (i));
 }
 
 void StandardHardwarePage::cardGone()
@@ -98,87 +66,53 @@ void StandardHardwarePage::cardGone()
     deviceInfo.fill (0);
     uiParams.clear();
     userParams.clear();
-    softwareVersionText.clear();
-    hardwareVersionText.clear();
-    modelText = "default";
-    if (auto* main = MainContentComponent::getInstance())
-        MyMsg::post (*main, 6, "default", 0);
+    texts = {};
+    reportCard (0, Sentinel::noCardModel);
     setEnabled (false);
     setSwitchesEnabled (false);
     firmware.cardGone();
-    reportToContainer ("OFF");
+    reportToContainer (Sentinel::modeOff);
 }
 
 void StandardHardwarePage::cardPresent()
 {
-    library.getDeviceInfo (deviceInfo);
-    modelText = ansiAt (deviceInfo, HidCtrl::modelOffset);
-    softwareVersionText = ansiAt (deviceInfo, HidCtrl::softwareVersionOffset);
-    hardwareVersionText = ansiAt (deviceInfo, HidCtrl::hardwareVersionOffset);
-    const auto description = utf8 ("声卡版本:硬件版本(") + hardwareVersionText + utf8 ("),软件版本(") +
-                             softwareVersionText + utf8 ("),型号(") + modelText + ")";
-    if (auto* main = MainContentComponent::getInstance())
-        MyMsg::post (*main, 6, description, 1);
+    getLibrary().getDeviceInfo (deviceInfo);
+    texts = DeviceInfoTexts::from (deviceInfo);
+    reportCard (1, texts.description());
     setEnabled (true);
     firmware.cardPresent();
     setSwitchesEnabled (true);
-    reportToContainer (differences.modeKey);
+    reportToContainer (utf8 (getFamily().modeKey));
 }
 
-void StandardHardwarePage::reportToContainer (const juce::String& report)
+void StandardHardwarePage::uiReady()
 {
-    if (auto* container = HardwarePanel::getInstance())
-        container->setDeviceMode (report, differences.modeKey);
+    getLibrary().getUIPara (uiParams.readTarget());
+    bound.refresh();
+    userBound.refresh();
 }
 
-void StandardHardwarePage::refresh()
+void StandardHardwarePage::uiChanged()
 {
-    controls.strength->setValue (uiParams[strengthByte], juce::dontSendNotification);
-    charging.showOn (uiParams[chargingByte] != 0 ? controls.chargingOn : controls.chargingOff);
-    const uint8_t rateMode = uiParams[rateByte];
-    rate.showOn (rateMode == 0 ? controls.cd : rateMode == 1 ? controls.dvd : controls.cdDvd);
-    for (size_t i = 0; i < controls.coefficients.size(); ++i)
-    {
-        const int id = userParams[i];
-        const bool listed = id >= firstCoefficientId && id <= lastCoefficientId;
-        controls.coefficients[i].setSelectedId (listed ? id : 0, juce::dontSendNotification);
-    }
+    getLibrary().getUIPara (uiParams.readTarget());
+}
+
+void StandardHardwarePage::userReady()
+{
+    // The card reports its coefficients after plug-in without a later 3: show them at once.
+    getLibrary().getUserPara (userParams.readTarget());
+    userBound.refresh();
 }
 
 void StandardHardwarePage::rereadUiBlock()
 {
-    library.getUIPara (uiParams.readTarget());
+    getLibrary().getUIPara (uiParams.readTarget());
 }
 
 void StandardHardwarePage::setSwitchesEnabled (bool enabled)
 {
-    charging.setEnabled (enabled);
-    rate.setEnabled (enabled);
-}
-
-void StandardHardwarePage::changeUi (size_t index, uint8_t value)
-{
-    if (uiParams.change (index, value))
-        library.sendUIPara (uiParams.bytes());
-}
-
-void StandardHardwarePage::changeUser (size_t index, uint8_t value)
-{
-    if (userParams.change (index, value))
-        library.sendUserPara (userParams.bytes());
-}
-
-void StandardHardwarePage::sliderValueChanged (juce::Slider* slider)
-{
-    if (slider == controls.strength.get())
-        changeUi (strengthByte, static_cast<uint8_t> (static_cast<int> (slider->getValue())));
-}
-
-void StandardHardwarePage::comboBoxChanged (juce::ComboBox* combo)
-{
-    for (size_t i = 0; i < controls.coefficients.size(); ++i)
-        if (combo == &controls.coefficients[i])
-            changeUser (i, static_cast<uint8_t> (combo->getSelectedId()));
+    charging->setEnabled (enabled);
+    rate->setEnabled (enabled);
 }
 
 void StandardHardwarePage::showTab (juce::Button& tab)
@@ -204,19 +138,10 @@ void StandardHardwarePage::buttonClicked (juce::Button* button)
             showTab (*button);
         return;
     }
-    if (charging.contains (button))
-    {
-        if (const auto value = charging.clicked (*button))
-            changeUi (chargingByte, *value);
-        return;
-    }
-    if (rate.contains (button))
-    {
-        if (const auto value = rate.clicked (*button))
-            changeUi (rateByte, *value);
-        return;
-    }
+    const bool popup = customPressIsPopup;
+    // A click by keyboard has no press of its own: the latch speaks for one click only.
+    customPressIsPopup = false;
     for (size_t i = 0; i < controls.customButtons.size(); ++i)
-        if (button == controls.customButtons[i].get() && !customPressIsPopup)
-            changeUi (customEffectByte, static_cast<uint8_t> (i + 1));
+        if (button == controls.customButtons[i].get() && !popup)
+            changeUiByte (customEffectByte, static_cast<uint8_t> (i + 1));
 }

@@ -1,26 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "device/CardBlock.h"
-#include "device/HidCtrlLibrary.h"
 #include "firmware/FirmwareUpgrade.h"
+#include "panels/bound/BoundControls.h"
+#include "panels/bound/SentBlock.h"
+#include "panels/hardware/CardPage.h"
+#include "panels/hardware/DeviceInfoTexts.h"
 #include "panels/hardware/StandardPageControls.h"
-#include "panels/hardware/StandardPageDifferences.h"
 #include "panels/hardware/ToggleGroup.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
 
 // The hardware page of the Tamsel and Verin cards, one implementation for both: it shows
 // the card's DSP settings, writes every change to the card through the model's library
 // (a block is sent only when it differs from the last one), follows the card's own
 // changes, reports the card to the main content and the hardware page, and hosts the
 // firmware upgrade.
-class StandardHardwarePage : public juce::Component,
-                             public juce::MessageListener,
-                             public juce::Slider::Listener,
-                             public juce::ComboBox::Listener,
-                             public juce::Button::Listener,
-                             private FirmwareUpgrade::Host
+class StandardHardwarePage : public CardPage, private juce::Button::Listener, private FirmwareUpgrade::Host
 {
 public:
     static constexpr size_t uiSize = HidCtrl::tamselUiSize;
@@ -33,50 +27,47 @@ public:
     static constexpr size_t triggerByte = 62;
     static constexpr size_t customEffectByte = 63;
 
-    // Registers the page for its model's events and binds the library last.
-    StandardHardwarePage (const StandardPageDifferences& differences, HidCtrlLibrary library);
     ~StandardHardwarePage() override;
 
     void mouseDown (const juce::MouseEvent& event) override;
-    void handleMessage (const juce::Message& message) override;
-    void sliderValueChanged (juce::Slider* slider) override;
-    void comboBoxChanged (juce::ComboBox* combo) override;
-    void buttonClicked (juce::Button* button) override;
 
     // The sound-effect replacement window tells the page while it is open (null when it
     // closes); meanwhile it receives the upgrade progress instead of the page.
     void setReplacementWindow (juce::MessageListener* window) { replaceWindow = window; }
 
-    const StandardPageDifferences& getDifferences() const { return differences; }
-    const CardBlock<uiSize>& getUiParams() const { return uiParams; }
-    const CardBlock<userSize>& getUserParams() const { return userParams; }
-    const juce::String& getModelText() const { return modelText; }
+    const CardBlock<uiSize>& getUiParams() const { return uiParams.stored(); }
+    const CardBlock<userSize>& getUserParams() const { return userParams.stored(); }
+    const juce::String& getModelText() const { return texts.model; }
     StandardPageControls& getControls() { return controls; }
     FirmwareUpgrade& getFirmware() { return firmware; }
 
+protected:
+    StandardHardwarePage (CardModel model, HidCtrlLibrary library, std::unique_ptr<juce::Slider> strengthSlider);
+
 private:
-    void cardGone();
-    void cardPresent();
-    void refresh();
+    void cardGone() override;
+    void cardPresent() override;
+    void uiReady() override;
+    void uiChanged() override;
+    void progressReported() override { firmware.progressReported(); }
+    void updateFound() override { firmware.updateFound(); }
+    void userReady() override;
+
+    void bindControls();
     void showTab (juce::Button& tab);
     void setSwitchesEnabled (bool enabled);
-    void changeUi (size_t index, uint8_t value);
-    void changeUser (size_t index, uint8_t value);
-    void reportToContainer (const juce::String& report);
+    void buttonClicked (juce::Button* button) override;
 
-    uint8_t uiByte (size_t index) const override { return uiParams[index]; }
-    void changeUiByte (size_t index, uint8_t value) override { changeUi (index, value); }
+    uint8_t uiByte (size_t index) const override { return uiParams.at (index); }
+    void changeUiByte (size_t index, uint8_t value) override { uiParams.write (index, &value, 1); }
     void rereadUiBlock() override;
-    juce::String softwareVersion() const override { return softwareVersionText; }
+    juce::String softwareVersion() const override { return texts.softwareVersion; }
     juce::MessageListener* replacementWindow() const override { return replaceWindow; }
 
-    const StandardPageDifferences differences;
-    const HidCtrlLibrary library;
-
-    CardBlock<uiSize> uiParams;
-    CardBlock<userSize> userParams;
+    SentBlock<uiSize> uiParams;
+    SentBlock<userSize> userParams;
     HidCtrlLibrary::DeviceInfo deviceInfo{};
-    juce::String modelText{"default"}, softwareVersionText, hardwareVersionText;
+    DeviceInfoTexts texts;
 
     // The sound-effect replacement window while it is open; it takes the upgrade progress.
     juce::MessageListener* replaceWindow = nullptr;
@@ -85,7 +76,11 @@ private:
 
     FirmwareUpgrade firmware;
     StandardPageControls controls;
-    ToggleGroup tabs, charging, rate;
+    ToggleGroup tabs;
+    BoundControls bound;     // after the controls and blocks it binds
+    BoundControls userBound; // the coefficients, which follow the user block
+    BoundControl* charging = nullptr;
+    BoundControl* rate = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandardHardwarePage)
 };

@@ -27,15 +27,15 @@ juce::String coefficientText (int id)
 }
 } // namespace
 
-StandardPageControls::StandardPageControls (const StandardPageDifferences& differences,
+StandardPageControls::StandardPageControls (int customButtonCount, std::unique_ptr<juce::Slider> strengthSlider,
                                             FirmwareUpgrade& firmwareUpgrade)
-    : firmware (firmwareUpgrade)
+    : strength (std::move (strengthSlider)), firmware (firmwareUpgrade)
 {
     tabLook.setImages ("hdbt\\2.jpg", "hdbt\\4.jpg", "hdbt\\3.jpg", "hdbt\\1.jpg");
     switchLook.setImages ("switch68\\2.png", "switch68\\4.png", "switch68\\3.png", "switch68\\1.png");
     styleToggle (normalTab, "常规设置", "normalTab", tabLook, {16, 0, 400, 24});
     styleToggle (advancedTab, "高级设置", "advancedTab", tabLook, {416, 0, 400, 24});
-    buildNormalTab (differences);
+    buildNormalTab (customButtonCount);
     buildAdvancedTab();
 }
 
@@ -51,10 +51,9 @@ juce::Label& StandardPageControls::addLabel (const char* text, juce::Rectangle<i
     return *labels.back();
 }
 
-void StandardPageControls::buildNormalTab (const StandardPageDifferences& differences)
+void StandardPageControls::buildNormalTab (int customButtonCount)
 {
     addLabel ("电音幅度：", {20, 54, 80, 26}, true);
-    strength = differences.makeStrengthSlider();
     strength->setComponentID ("strength");
     strength->setSliderStyle (juce::Slider::LinearBar);
     strength->setRange (1.0, 20.0, 1.0);
@@ -78,7 +77,7 @@ void StandardPageControls::buildNormalTab (const StandardPageDifferences& differ
         normalControls.push_back (toggle);
     }
 
-    for (int n = 1; n <= differences.customButtonCount; ++n)
+    for (int n = 1; n <= customButtonCount; ++n)
     {
         auto button = std::make_unique<juce::TextButton> (utf8 ("自定义") + juce::String (n));
         button->setComponentID ("custom" + juce::String (n));
@@ -123,29 +122,14 @@ void StandardPageControls::buildAdvancedTab()
     }
 }
 
-void StandardPageControls::attach (juce::Component& page, juce::Slider::Listener& sliders,
-                                   juce::ComboBox::Listener& combos, juce::Button::Listener& buttons)
+void StandardPageControls::attach (juce::Component& page)
 {
     for (auto* tab : {&normalTab, &advancedTab})
-    {
-        tab->addListener (&buttons);
         page.addAndMakeVisible (*tab);
-    }
     for (auto* c : normalControls)
         page.addAndMakeVisible (c);
     for (auto* c : advancedControls)
         page.addChildComponent (c);
-
-    strength->addListener (&sliders);
-    for (auto* toggle : {&chargingOff, &chargingOn, &cd, &dvd, &cdDvd})
-        toggle->addListener (&buttons);
-    for (auto& button : customButtons)
-    {
-        button->addListener (&buttons);
-        button->addMouseListener (&page, false);
-    }
-    for (auto& combo : coefficients)
-        combo.addListener (&combos);
 }
 
 void StandardPageControls::showTab (bool normal)

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "firmware/FirmwareUpgrade.h"
-#include "panels/hardware/StandardPageDifferences.h"
 #include "skin/mode_btn_lookfeel.h"
 #include "skin/texiao_button_look.h"
 
@@ -20,11 +19,11 @@ class StandardPageControls
 public:
     static constexpr size_t coefficientCount = 7;
 
-    StandardPageControls (const StandardPageDifferences& differences, FirmwareUpgrade& firmware);
+    StandardPageControls (int customButtonCount, std::unique_ptr<juce::Slider> strengthSlider,
+                          FirmwareUpgrade& firmware);
 
-    // Adds every control to the page and makes the page listen to them.
-    void attach (juce::Component& page, juce::Slider::Listener& sliders, juce::ComboBox::Listener& combos,
-                 juce::Button::Listener& buttons);
+    // Adds every control to the page, the advanced tab's hidden.
+    void attach (juce::Component& page);
 
     // Shows the controls of one tab and hides those of the other.
     void showTab (bool normal);
@@ -41,7 +40,7 @@ public:
     std::array<juce::ComboBox, coefficientCount> coefficients;
 
 private:
-    void buildNormalTab (const StandardPageDifferences& differences);
+    void buildNormalTab (int customButtonCount);
     void buildAdvancedTab();
     juce::Label& addLabel (const char* text, juce::Rectangle<int> bounds, bool normalTab);
 

@@ -3,14 +3,15 @@
 
 #include "panels/hardware/StandardHardwarePage.h"
 
-// The hardware page of the Tamsel card.
+// The hardware page of the Tamsel card. Made with CardPage::create.
 class TamselHardware : public StandardHardwarePage
 {
 public:
-    // Binds hidctrllib_tamsel.so from the program folder.
+    static constexpr CardModel model = CardModel::tamsel;
+
+protected:
+    // Binds the family's library from the program folder.
     TamselHardware();
     // Binds the given entry points instead.
     explicit TamselHardware (HidCtrlLibrary library);
-
-    static const StandardPageDifferences differences;
 };

@@ -3,14 +3,15 @@
 
 #include "panels/hardware/StandardHardwarePage.h"
 
-// The hardware page of the Verin card.
+// The hardware page of the Verin card. Made with CardPage::create.
 class VerinHardware : public StandardHardwarePage
 {
 public:
-    // Binds hidctrllib_verin.so from the program folder.
+    static constexpr CardModel model = CardModel::verin;
+
+protected:
+    // Binds the family's library from the program folder.
     VerinHardware();
     // Binds the given entry points instead.
     explicit VerinHardware (HidCtrlLibrary library);
-
-    static const StandardPageDifferences differences;
 };

@@ -8,13 +8,15 @@
 class VerinProHardware : public PlaceholderCardPage
 {
 public:
-    // Binds hidctrllib_verinp.so from the program folder.
-    VerinProHardware();
-    explicit VerinProHardware (HidCtrlLibrary library);
+    static constexpr CardModel model = CardModel::verinPro;
 
     bool isGeneralTabOn() const { return false; }
     bool isAdvancedTabOn() const { return false; }
 
     // Has the card store its current effect ("SaveF10Setting"), when the library is there.
-    void saveEffect() const;
+    void saveEffect() const { getLibrary().saveF10Setting(); }
+
+protected:
+    VerinProHardware() : VerinProHardware (HidCtrlLibrary::loadFor (model)) {}
+    explicit VerinProHardware (HidCtrlLibrary library) : PlaceholderCardPage (model, library) {}
 };
