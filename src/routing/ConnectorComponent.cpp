@@ -123,7 +123,7 @@ void ConnectorComponent::paint (juce::Graphics& g)
 {
     if (hasKeyboardFocus (false))
     {
-        g.setColour (juce::Colour (0xFFFFA500).withAlpha (0.7f)); // selected for the Delete key
+        g.setColour (juce::Colour (0xFFFFA500)); // selected for the Delete key
         g.fillPath (hitPath);
     }
     g.setColour (juce::Colour (0xFF008000));

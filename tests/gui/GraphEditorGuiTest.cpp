@@ -6,6 +6,7 @@
 #include "platform/SocketDriverDevices.h"
 #include "gui/PanelUnderXvfb.h"
 #include "panels/PageGeometry.h"
+#include "platform/SocketDriverDevices.h"
 #include "routing/ConnectorComponent.h"
 #include "routing/FilterComponent.h"
 #include "routing/GraphEditorPanel.h"
@@ -85,7 +86,8 @@ protected:
     std::vector<int> driverCells()
     {
         std::vector<int> cells;
-        const auto* matrix = state()["driver"]["matrix"].getArray();
+        const auto whole = state(); // the matrix lives in it
+        const auto* matrix = whole["driver"]["matrix"].getArray();
         for (int i = 0; matrix != nullptr && i < matrix->size(); ++i)
             if (static_cast<int> ((*matrix)[i]) != 0)
                 cells.push_back (i);
@@ -169,7 +171,7 @@ TEST_F (GraphEditorGui, DraggingFromPinToPinWiresTheDriverAndCurvesCanBeRemoved)
     const auto inside = box.getCentre();
     ASSERT_TRUE (panel.click (inside, 3)) << panel.error();
     juce::Thread::sleep (500); // the menu is a window of its own; let it map
-    panel.screenshot ("routing_page_node_menu");
+    panel.screenshotScreen ("routing_page_node_menu");
     ASSERT_TRUE (panel.click (inside + juce::Point<int> (30, 12))) << panel.error();
     routes.set ({RouteGraph::deviceIn, 0, RouteGraph::winIn, 1}, 0);
     routes.set ({RouteGraph::deviceIn, 0, RouteGraph::deviceOut, 0}, 0);

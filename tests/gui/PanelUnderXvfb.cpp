@@ -77,3 +77,8 @@ juce::Image PanelUnderXvfb::screenshot (const juce::String& name)
         return {};
     return juce::ImageFileFormat::loadFrom (file);
 }
+
+juce::Image PanelUnderXvfb::screenshotScreen (const juce::String& name)
+{
+    return juce::ImageFileFormat::loadFrom (server.screenshot (name));
+}

@@ -38,6 +38,8 @@ public:
 
     // Saves the window's picture under build/test-artifacts and loads it.
     juce::Image screenshot (const juce::String& name);
+    // The same of the whole screen, with windows of the panel's own such as menus.
+    juce::Image screenshotScreen (const juce::String& name);
 
     // Where the main content starts in the window: below the window's own title bar.
     static constexpr int titleBarHeight = 30;

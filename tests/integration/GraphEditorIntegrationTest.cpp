@@ -4,6 +4,7 @@
 #include "device/DriverChannel.h"
 #include "platform/SocketDriverDevices.h"
 #include "panels/PageGeometry.h"
+#include "platform/SocketDriverDevices.h"
 #include "routing/ConnectorComponent.h"
 #include "routing/FilterComponent.h"
 #include "routing/GraphEditorPanel.h"
