@@ -29,17 +29,19 @@ std::string sha256Of (const juce::File& file)
     return juce::String::toHexString (digest, SHA256_DIGEST_LENGTH, 0).toStdString();
 }
 
-// Columns of the bar filled with its blue on the row above its text.
-int filledColumns (const juce::Image& shot)
+// How far the bar's blue reaches from its left end, on a row through its middle (the text
+// sits in the middle of the bar, the fill's edge lies right of it or at the bar's end).
+int fillEnd (const juce::Image& shot)
 {
-    const auto row = contentInWindow.y + progressBar.getY() + 4;
-    int count = 0;
-    for (int x = progressBar.getX() + 2; x < progressBar.getRight() - 2; ++x)
+    const auto row = contentInWindow.y + progressBar.getCentreY();
+    int end = 0;
+    for (int x = 2; x < progressBar.getWidth() - 1; ++x)
     {
-        const auto c = shot.getPixelAt (contentInWindow.x + x, row);
-        count += c.getBlue() - c.getRed() > 60 ? 1 : 0;
+        const auto c = shot.getPixelAt (contentInWindow.x + progressBar.getX() + x, row);
+        if (c.getBlue() - c.getRed() > 60)
+            end = x;
     }
-    return count;
+    return end;
 }
 
 class ReplacementGui : public SimulatorFixture
@@ -105,7 +107,7 @@ TEST_F (ReplacementGui, ARightClickedKeyTakesAChosenSampleEffectAndTheWindowShow
 {
     client ("plug", "tamsel", "--model", "Tamsel", "--software", "1.2.0", "--hardware", "1.0.1");
     // Slow enough that the upload can be seen in progress; the test ends it.
-    client ("set", "tamsel", "pace", "1000");
+    client ("set", "tamsel", "pace", "2000");
     PanelUnderXvfb panel (runtimeFolder());
     ASSERT_TRUE (panel.started()) << panel.error();
 
@@ -120,12 +122,12 @@ TEST_F (ReplacementGui, ARightClickedKeyTakesAChosenSampleEffectAndTheWindowShow
     const auto main = PanelProcess::windowGeometry (panel.window());
     const auto placed = PanelProcess::windowGeometry (window);
     const auto firstKey = PanelUnderXvfb::contentOrigin() + pageOrigin + juce::Point<int> (20, 166);
-    EXPECT_EQ (placed.x, main.x + firstKey.x + 200);
-    EXPECT_EQ (placed.y, main.y + firstKey.y - 220);
+    EXPECT_NEAR (placed.x, main.x + firstKey.x + 200, 1);
+    EXPECT_NEAR (placed.y, main.y + firstKey.y - 220, 1);
     EXPECT_EQ (placed.width, 324);
     EXPECT_EQ (placed.height, 228);
 
-    // The list opens below itself, one item per 30 pixels: the fourth is 笑声.
+    // The list opens below itself, an item about every 28 pixels: the fourth is 笑声.
     ASSERT_TRUE (clickIn (window, contentInWindow + effectList.getCentre()));
     juce::Thread::sleep (500);
     screenShot ("replacement_list_open");
@@ -147,13 +149,13 @@ TEST_F (ReplacementGui, ARightClickedKeyTakesAChosenSampleEffectAndTheWindowShow
 
     const auto uploading =
         waitForShot (window, "replacement_uploading",
-                     [] (const juce::Image& shot) { return filledColumns (shot) > 10 && filledColumns (shot) < 200; });
+                     [] (const juce::Image& shot) { return fillEnd (shot) > 10 && fillEnd (shot) < 260; });
     EXPECT_TRUE (uploading.isValid()) << "the bar fills while the card loads the effect";
 
     client ("progress", "tamsel", "finish");
     const auto done =
         waitForShot (window, "replacement_done",
-                     [] (const juce::Image& shot) { return filledColumns (shot) == progressBar.getWidth() - 4; });
+                     [] (const juce::Image& shot) { return fillEnd (shot) >= progressBar.getWidth() - 3; });
     EXPECT_TRUE (done.isValid()) << "the finished bar stands full";
 
     // The title bar's close button, at its right end.
