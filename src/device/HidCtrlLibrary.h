@@ -17,6 +17,10 @@ public:
     using DeviceInfo = std::array<uint8_t, HidCtrl::deviceInfoSize>;
     using VersionText = std::array<char, HidCtrl::updateVersionSize>;
     using Description = std::array<char, HidCtrl::updateDescriptionSize>;
+    using EffectBytes = std::array<uint8_t, HidCtrl::effectRecordSize>;
+    using MicBytes = std::array<uint8_t, HidCtrl::micBlockSize>;
+    using ReverbBytes = std::array<uint8_t, HidCtrl::reverbBlockSize>;
+    using EchoBytes = std::array<uint8_t, HidCtrl::echoBlockSize>;
 
     // No library: every call is skipped.
     HidCtrlLibrary() = default;
@@ -69,6 +73,15 @@ public:
     int updateTexiao (int32_t slot, const char* path) const;
 
     void saveF10Setting() const;
+
+    // The VerinPro card's effect record: read whole, sent by block or whole.
+    void getUIParaF10 (EffectBytes& record) const;
+    void sendUIParaF10MIC (const MicBytes& block) const;
+    void sendUIParaF10REB (const ReverbBytes& block) const;
+    void sendUIParaF10ECHO (const EchoBytes& block) const;
+    void sendUIParaF10Setting (const EffectBytes& record) const;
+    // Scenes: operation 1 recalls scene n, 0 stores the card's setting as scene n (0..4).
+    void setEnv (int32_t operation, int32_t scene) const;
 
 private:
     static void logSendResult (const char* entryPoint, int result);

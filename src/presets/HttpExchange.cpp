@@ -21,7 +21,7 @@ std::string HttpExchange::requestText (const std::string& path, const std::strin
 }
 
 std::optional<std::string> HttpExchange::run (const EffectServer& server, const std::string& path,
-                                              const HttpTimeouts& timeouts)
+                                              const HttpTimeouts& timeouts, HttpCancel* cancel)
 {
     HttpTlsSession::initialiseLibrary();
 
@@ -33,6 +33,10 @@ std::optional<std::string> HttpExchange::run (const EffectServer& server, const 
     // buffer tuning and slows a large list down; ask for the most the system allows.
     const int receiveBuffer = 4 * 1024 * 1024;
     setsockopt (socket.getRawSocketHandle(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof (receiveBuffer));
+
+    const HttpCancel::Connection cancellable (cancel, socket.getRawSocketHandle());
+    if (cancellable.cancelled())
+        return std::nullopt;
 
     const HttpSigpipeBlock noSigpipe;
     HttpTlsSession session (socket.getRawSocketHandle(), server.host, timeouts);
