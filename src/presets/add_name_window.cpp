@@ -2,7 +2,8 @@
 #include "presets/add_name_window.h"
 
 add_name_window::add_name_window (add_name::NameBuffer& buffer)
-    : juce::DialogWindow ({}, juce::Colours::white, true, true),
+    // Put on the desktop when it runs (Dialogs::runModal), so it can be made without a display.
+    : juce::DialogWindow ({}, juce::Colours::white, true, false),
       content (new add_name (buffer,
                              [this] (const juce::String& name)
                              {
