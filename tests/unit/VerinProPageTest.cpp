@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The VerinPro page against a card in memory: what each control sends, the send pass and its
 // pauses, the version rules, the effect list, scenes, custom keys and the phone mode.
+#include "device/MyMsg.h"
 #include "panels/bound/SendPass.h"
 #include "panels/hardware/VerinProHardware.h"
 #include "platform/AnsiText.h"
@@ -508,6 +509,30 @@ TEST_F (VerinProPage, ImportTakesAFileAndWritesTheSaveFile)
 
     clickNow (page->getEffectList().getImportButton()); // the chooser cancelled
     EXPECT_EQ (dialogs->shown.back().text, utf8 ("导入失败,文件异常"));
+}
+
+TEST_F (VerinProPage, ProgressGoesToAnOpenReplacementWindowAndBackToThePageWhenItCloses)
+{
+    struct Window : juce::Component, juce::MessageListener
+    {
+        std::vector<int> statuses;
+        void handleMessage (const juce::Message& m) override
+        {
+            if (const auto* msg = dynamic_cast<const MyMsg*> (&m); msg && msg->getText() == Sentinel::progressMessage)
+                statuses.push_back (msg->getValue());
+        }
+    };
+    plug ("VerinPro", "1.1.5", "3.1.0");
+    auto window = std::make_unique<Window>();
+    page->setReplacementWindow (window.get());
+    fake.status = 125;
+    fire (5);
+    EXPECT_EQ (window->statuses, std::vector<int>{125});
+    EXPECT_EQ (page->getFirmware().getProgressText(), utf8 ("等待升级"));
+
+    window.reset(); // closed without telling the page: the weak reference notices
+    fire (5);
+    EXPECT_EQ (page->getFirmware().getProgressText(), "12.5%");
 }
 
 TEST_F (VerinProPage, LinkEventIsKeptAndUpgradeUsesTriggerByte61)
