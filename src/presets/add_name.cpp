@@ -51,6 +51,8 @@ add_name::~add_name()
 
 void add_name::paint (juce::Graphics& g)
 {
+    // The texts are white: on the window's white background they could not be read.
+    g.fillAll (juce::Colour (0xff142945));
     Skin::drawAtOrigin (g, Skin::image ("bt\\1.jpg"));
 }
 

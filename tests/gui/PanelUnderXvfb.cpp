@@ -53,3 +53,18 @@ juce::Image PanelUnderXvfb::screenshot (const juce::String& name)
         return {};
     return juce::ImageFileFormat::loadFrom (file);
 }
+
+juce::Image PanelUnderXvfb::screenshotWithWindowsAbove (const juce::String& name)
+{
+    const auto file = artifacts.getChildFile (name + ".png");
+    file.deleteFile();
+    // The whole screen, cut in memory: asked for a part, import reads the window below it
+    // and leaves what lies above black.
+    if (!run ({"import", "-display", server.name(), "-window", "root", file.getFullPathName()}))
+        return {};
+    const auto screen = juce::ImageFileFormat::loadFrom (file);
+    const auto g = PanelProcess::windowGeometry (windowId);
+    if (!screen.isValid() || g.width <= 0)
+        return {};
+    return screen.getClippedImage ({g.x, g.y, g.width, g.height});
+}

@@ -28,6 +28,9 @@ public:
 
     // Saves the window's picture under build/test-artifacts and loads it.
     juce::Image screenshot (const juce::String& name);
+    // The same with what lies above the window (popup menus, dialogs): the screen's picture
+    // where the window is.
+    juce::Image screenshotWithWindowsAbove (const juce::String& name);
 
     // Where the main content starts in the window: below the window's own title bar.
     static constexpr int titleBarHeight = 30;
