@@ -3,6 +3,7 @@
 #include "support/SimulatorFixture.h"
 
 #include "UnixSocket.h"
+#include "device/DriverFrame.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -3,10 +3,12 @@ find_package(OpenSSL 3 REQUIRED)
 
 # The panel's own code as one library, so the tests link exactly what ships.
 file(GLOB_RECURSE SORELL_CORE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
-list(REMOVE_ITEM SORELL_CORE_SOURCES ${PROJECT_SOURCE_DIR}/src/app/Main.cpp)
+list(REMOVE_ITEM SORELL_CORE_SOURCES ${PROJECT_SOURCE_DIR}/src/app/Main.cpp ${SORELL_SHARED_SOURCES})
 add_library(sorell_core STATIC ${SORELL_CORE_SOURCES})
 target_include_directories(sorell_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(sorell_core PUBLIC sorell_juce OpenSSL::SSL OpenSSL::Crypto PRIVATE sorell_warnings)
+target_link_libraries(sorell_core
+  PUBLIC sorell_juce ${SORELL_SHARED_LIBRARIES} OpenSSL::SSL OpenSSL::Crypto
+  PRIVATE sorell_warnings)
 
 add_executable(sorell-panel ${PROJECT_SOURCE_DIR}/src/app/Main.cpp)
 target_link_libraries(sorell-panel PRIVATE sorell_core sorell_warnings)

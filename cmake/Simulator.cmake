@@ -12,8 +12,11 @@ add_library(sorell_sim STATIC
   ${SORELL_SIM_DIR}/SimCommands.cpp
   ${SORELL_SIM_DIR}/SimState.cpp
   ${SORELL_SIM_DIR}/StateJson.cpp)
-target_include_directories(sorell_sim PUBLIC ${SORELL_SIM_DIR})
-target_link_libraries(sorell_sim PUBLIC sorell_core PRIVATE sorell_warnings)
+target_include_directories(sorell_sim PUBLIC ${SORELL_SIM_DIR} ${PROJECT_SOURCE_DIR}/src)
+# Only the shared framework-free pieces and the framework; never the panel's own code.
+target_link_libraries(sorell_sim
+  PUBLIC sorell_juce sorell_frames sorell_gbk sorell_runtime_path sorell_unix_socket OpenSSL::Crypto
+  PRIVATE sorell_warnings)
 
 add_executable(sorell-cardsim ${SORELL_SIM_DIR}/Main.cpp)
 target_link_libraries(sorell-cardsim PRIVATE sorell_sim sorell_warnings)
@@ -22,9 +25,7 @@ set_target_properties(sorell-cardsim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SOREL
 # The libraries are plain C++ without the framework: small, and loadable into any process.
 set(SORELL_SIM_LIBRARY_SOURCES
   ${SORELL_SIM_DIR}/lib/LibraryLink.cpp
-  ${SORELL_SIM_DIR}/CardFamily.cpp
-  ${PROJECT_SOURCE_DIR}/src/device/DriverFrame.cpp
-  ${PROJECT_SOURCE_DIR}/src/device/FrameReader.cpp)
+  ${SORELL_SIM_DIR}/CardFamily.cpp)
 find_package(Threads REQUIRED)
 
 function(sorell_device_library family)
@@ -34,7 +35,8 @@ function(sorell_device_library family)
   target_compile_definitions(${target} PRIVATE SORELL_LIBRARY_FAMILY="${family}")
   target_compile_options(${target} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden)
   target_link_options(${target} PRIVATE -Wl,--no-undefined)
-  target_link_libraries(${target} PRIVATE Threads::Threads sorell_warnings)
+  target_link_libraries(${target}
+    PRIVATE sorell_frames sorell_gbk sorell_runtime_path sorell_unix_socket Threads::Threads sorell_warnings)
   set_target_properties(${target} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${SORELL_PROGRAM_DIR})
   list(APPEND SORELL_DEVICE_LIBRARIES ${target})
   set(SORELL_DEVICE_LIBRARIES ${SORELL_DEVICE_LIBRARIES} PARENT_SCOPE)

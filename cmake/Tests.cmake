@@ -10,7 +10,7 @@ file(GLOB SORELL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/te
 list(REMOVE_ITEM SORELL_TEST_SUPPORT_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
 add_library(sorell_test_support STATIC ${SORELL_TEST_SUPPORT_SOURCES})
 target_include_directories(sorell_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/sim)
-target_link_libraries(sorell_test_support PUBLIC sorell_core GTest::gtest GTest::gmock PRIVATE X11 sorell_warnings)
+target_link_libraries(sorell_test_support PUBLIC sorell_core sorell_unix_socket GTest::gtest GTest::gmock PRIVATE X11 sorell_warnings)
 target_compile_definitions(sorell_test_support PUBLIC
   SORELL_TEST_PROGRAM_DIR="${SORELL_PROGRAM_DIR}"
   SORELL_TEST_ARTIFACTS_DIR="${SORELL_TEST_ARTIFACTS}"

@@ -2,6 +2,5 @@
 sorell_fuzz_target(frame_reader
   SOURCES
     ${PROJECT_SOURCE_DIR}/fuzz/frame_reader.cpp
-    ${PROJECT_SOURCE_DIR}/src/device/DriverFrame.cpp
-    ${PROJECT_SOURCE_DIR}/src/device/FrameReader.cpp
-    ${PROJECT_SOURCE_DIR}/sim/DriverState.cpp)
+    ${PROJECT_SOURCE_DIR}/sim/DriverState.cpp
+  LIBRARIES sorell_frames)

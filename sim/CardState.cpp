@@ -3,7 +3,8 @@
 
 #include "SimWire.h"
 #include "device/HidCtrlLib.h"
-#include "platform/AnsiText.h"
+#include "device/MessageCodes.h"
+#include "platform/GbkCodec.h"
 
 #include <algorithm>
 #include <openssl/sha.h>
@@ -66,6 +67,36 @@ void copyText (uint8_t* at, size_t size, const std::string& text)
     std::copy_n (text.begin(), std::min (text.size(), size - 1), at);
 }
 
+// UTF-16 code units of a UTF-8 text; a malformed sequence counts as U+FFFD.
+std::u16string utf16Of (const std::string& utf8)
+{
+    std::u16string units;
+    for (size_t i = 0; i < utf8.size();)
+    {
+        const auto lead = static_cast<unsigned char> (utf8[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + static_cast<size_t> (length) > utf8.size())
+        {
+            units.push_back (0xFFFD);
+            ++i;
+            continue;
+        }
+        uint32_t point = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (int k = 1; k < length; ++k)
+            point = (point << 6) | (static_cast<unsigned char> (utf8[i + static_cast<size_t> (k)]) & 0x3Fu);
+        i += static_cast<size_t> (length);
+        if (point < 0x10000)
+        {
+            units.push_back (static_cast<char16_t> (point));
+            continue;
+        }
+        point -= 0x10000;
+        units.push_back (static_cast<char16_t> (0xD800 + (point >> 10)));
+        units.push_back (static_cast<char16_t> (0xDC00 + (point & 0x3FF)));
+    }
+    return units;
+}
+
 std::string sha256Hex (const uint8_t* data, size_t size)
 {
     uint8_t digest[SHA256_DIGEST_LENGTH];
@@ -122,8 +153,7 @@ std::vector<int8_t> CardState::unplug()
 std::array<uint8_t, 250> CardState::deviceInfo() const
 {
     std::array<uint8_t, 250> info{};
-    copyText (&info[HidCtrl::modelOffset], HidCtrl::versionTextSize,
-              AnsiText::fromString (juce::String::fromUTF8 (model.c_str())));
+    copyText (&info[HidCtrl::modelOffset], HidCtrl::versionTextSize, GbkCodec::fromUtf8 (model));
     copyText (&info[HidCtrl::softwareVersionOffset], HidCtrl::versionTextSize, software);
     copyText (&info[HidCtrl::hardwareVersionOffset], HidCtrl::versionTextSize, hardware);
     return info;
@@ -132,13 +162,14 @@ std::array<uint8_t, 250> CardState::deviceInfo() const
 std::array<uint8_t, 512> CardState::korvoInfo() const
 {
     std::array<uint8_t, 512> info{};
-    const auto text = juce::String::fromUTF8 (serial.c_str());
-    const juce::CharPointer_UTF16 utf16 = text.toUTF16();
     size_t offset = 0;
-    for (auto p = utf16.getAddress(); *p != 0 && offset + 2 < info.size() - 1; ++p, offset += 2)
+    for (const auto unit : utf16Of (serial))
     {
-        info[offset] = static_cast<uint8_t> (*p & 0xff);
-        info[offset + 1] = static_cast<uint8_t> (*p >> 8);
+        if (offset + 2 >= info.size() - 1)
+            break;
+        info[offset] = static_cast<uint8_t> (unit & 0xff);
+        info[offset + 1] = static_cast<uint8_t> (unit >> 8);
+        offset += 2;
     }
     return info;
 }
@@ -147,7 +178,7 @@ void CardState::setKeyName (int key, const std::string& utf8Name)
 {
     if (key < 0 || key >= 6 || ui.size() < HidCtrl::keyNameOffset + 6 * HidCtrl::keyNameStride)
         return;
-    const auto gbk = AnsiText::fromStringLimited (juce::String::fromUTF8 (utf8Name.c_str()), HidCtrl::keyNameMaxBytes);
+    const auto gbk = GbkCodec::fromUtf8Limited (utf8Name, HidCtrl::keyNameMaxBytes);
     const size_t at = HidCtrl::keyNameOffset + HidCtrl::keyNameStride * static_cast<size_t> (key);
     std::fill_n (ui.begin() + static_cast<std::ptrdiff_t> (at), HidCtrl::keyNameStride, uint8_t{0});
     ui[at] = static_cast<uint8_t> (gbk.size());
@@ -162,7 +193,7 @@ std::string CardState::keyName (int key) const
     const size_t length = std::min<size_t> (ui[at], HidCtrl::keyNameMaxBytes);
     const std::string gbk (ui.begin() + static_cast<std::ptrdiff_t> (at + 1),
                            ui.begin() + static_cast<std::ptrdiff_t> (at + 1 + length));
-    return AnsiText::toString (gbk.data(), gbk.size()).toStdString();
+    return GbkCodec::toUtf8 (gbk.data(), gbk.size());
 }
 
 CardState::Outcome CardState::handle (uint32_t op, const std::vector<uint8_t>& request, int64_t nowMs)
@@ -274,7 +305,7 @@ CardState::Outcome CardState::updateInfo() const
     uint8_t* spare = version + HidCtrl::updateVersionSize;
     uint8_t* description = spare + HidCtrl::updateVersionSize;
     const auto text = [] (const std::string& utf8, size_t limit)
-    { return AnsiText::fromStringLimited (juce::String::fromUTF8 (utf8.c_str()), limit - 1); };
+    { return GbkCodec::fromUtf8Limited (utf8, limit - 1); };
     copyText (version, HidCtrl::updateVersionSize, text (offerVersion, HidCtrl::updateVersionSize));
     copyText (spare, HidCtrl::updateVersionSize, software);
     copyText (description, HidCtrl::updateDescriptionSize, text (offerText, HidCtrl::updateDescriptionSize));
@@ -284,7 +315,7 @@ CardState::Outcome CardState::updateInfo() const
 CardState::Outcome CardState::checkUpdate (const std::vector<uint8_t>& request)
 {
     const std::string asked (request.begin(), std::find (request.begin(), request.end(), uint8_t{0}));
-    const auto offered = AnsiText::fromString (juce::String::fromUTF8 (offerCode.c_str()));
+    const auto offered = GbkCodec::fromUtf8 (offerCode);
     // A code nobody offered gets no answer, as with the real update server.
     if (offerCode.empty() || asked != offered || job != Job::none)
         return {true, {}, {}};
@@ -316,7 +347,7 @@ CardState::Outcome CardState::upload (const std::vector<uint8_t>& request, int64
     const auto* data = &request[8] + pathLength;
     const size_t size = request.size() - 8 - pathLength;
     uploadSlot = slot;
-    uploadPath = AnsiText::toString (path, pathLength).toStdString();
+    uploadPath = GbkCodec::toUtf8 (path, pathLength);
     uploadSize = static_cast<int64_t> (size);
     uploadSha256 = sha256Hex (data, size);
     ++sends["upload"];
@@ -379,7 +410,8 @@ std::vector<int8_t> CardState::endJob (bool failed)
     if (upgrade && failed)
     {
         updateFound = false;
-        setTrigger (0);
+        if (setTrigger (0))
+            events.push_back (HidEvent::uiReady);
     }
     if (upgrade && !failed)
     {
@@ -392,9 +424,14 @@ std::vector<int8_t> CardState::endJob (bool failed)
 std::vector<int8_t> CardState::finishUpgrade()
 {
     updateFound = false;
-    setTrigger (0);
+    const bool triggerReset = setTrigger (0);
     if (!replugAfterUpgrade || offerVersion.empty())
+    {
+        // The card tells of the change of its block, as it does of every other.
+        if (triggerReset)
+            return {HidEvent::uiReady};
         return {};
+    }
     // The card restarts with its new firmware: it leaves and comes back.
     software = offerVersion;
     auto events = unplug();
@@ -403,9 +440,11 @@ std::vector<int8_t> CardState::finishUpgrade()
     return events;
 }
 
-void CardState::setTrigger (uint8_t value)
+bool CardState::setTrigger (uint8_t value)
 {
     const int trigger = familyInfo->triggerByte;
-    if (trigger >= 0 && static_cast<size_t> (trigger) < ui.size())
-        ui[static_cast<size_t> (trigger)] = value;
+    if (trigger < 0 || static_cast<size_t> (trigger) >= ui.size() || ui[static_cast<size_t> (trigger)] == value)
+        return false;
+    ui[static_cast<size_t> (trigger)] = value;
+    return true;
 }

@@ -94,5 +94,6 @@ private:
     Outcome scene (const std::vector<uint8_t>& request);
     std::vector<int8_t> startJob (Job kind, int64_t nowMs);
     std::vector<int8_t> finishUpgrade();
-    void setTrigger (uint8_t value);
+    // True when the trigger byte changed.
+    bool setTrigger (uint8_t value);
 };

@@ -3,7 +3,7 @@
 #include "CardSimClient.h"
 #include "CardSimDaemon.h"
 #include "SimCommands.h"
-#include "platform/RuntimeFolder.h"
+#include "platform/RuntimeFolderPath.h"
 
 #include <csignal>
 #include <iostream>
@@ -21,9 +21,9 @@ int serve (const std::vector<std::string>& arguments)
         std::cerr << "usage: sorell-cardsim serve [--load FILE]\n";
         return 1;
     }
-    if (!RuntimeFolder::ensureExists())
+    if (!RuntimeFolderPath::ensureExists())
     {
-        std::cerr << "cannot make the runtime folder " << RuntimeFolder::get().getFullPathName() << " private\n";
+        std::cerr << "cannot make the runtime folder " << RuntimeFolderPath::get() << " private\n";
         return 1;
     }
 
@@ -35,7 +35,7 @@ int serve (const std::vector<std::string>& arguments)
     sigaddset (&signals, SIGHUP);
     pthread_sigmask (SIG_BLOCK, &signals, nullptr);
 
-    CardSimDaemon daemon (RuntimeFolder::get());
+    CardSimDaemon daemon (juce::File (RuntimeFolderPath::get()));
     juce::String error;
     if ((loadFile != juce::File() && !daemon.load (loadFile, error)) || !daemon.start (error))
     {
@@ -67,5 +67,5 @@ int main (int argc, char** argv)
     }
     if (arguments[0] == "serve")
         return serve (arguments);
-    return CardSimClient (RuntimeFolder::get()).run (arguments);
+    return CardSimClient (juce::File (RuntimeFolderPath::get())).run (arguments);
 }

@@ -3,31 +3,24 @@
 
 #include "SimWire.h"
 #include "UnixSocket.h"
+#include "device/CardFamilies.h"
+#include "device/MessageCodes.h"
+#include "platform/RuntimeFolderPath.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
 constexpr int replyTimeoutMs = 3000;
 constexpr int retryMs = 50;
 
-// The same folder the panel and the daemon use; read anew for each connection so that a
-// daemon started later, or in another folder, is found.
-std::string runtimeFolder()
-{
-    if (const char* explicitDir = std::getenv ("SORELL_RUNTIME_DIR"); explicitDir != nullptr && *explicitDir != 0)
-        return explicitDir;
-    if (const char* xdg = std::getenv ("XDG_RUNTIME_DIR"); xdg != nullptr && *xdg != 0)
-        return std::string (xdg) + "/sorell";
-    return "/tmp/sorell-" + std::to_string (::getuid());
-}
-
 bool isPresentEvent (int8_t code)
 {
-    const bool korvo = std::string (SORELL_LIBRARY_FAMILY) == "korvo";
-    return korvo ? code == 4 : code == 2;
+    const bool korvo = CardFamilies::named (SORELL_LIBRARY_FAMILY)->settingsSize > 0;
+    return korvo ? code == HidEvent::korvoPresent : code == HidEvent::present;
 }
 } // namespace
 
@@ -59,7 +52,9 @@ void LibraryLink::start (HidCtrlCallback newCallback)
 
 int LibraryLink::connectAs (uint8_t role)
 {
-    const int fd = UnixSocket::connectTo (runtimeFolder() + "/" + SimWire::cardSocketName);
+    // The folder is read anew for each connection, so a daemon started later, or in another
+    // folder, is found.
+    const int fd = UnixSocket::connectTo (RuntimeFolderPath::get() + "/" + SimWire::cardSocketName);
     if (fd < 0)
         return -1;
     std::vector<uint8_t> hello{role};

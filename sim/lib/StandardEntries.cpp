@@ -3,10 +3,10 @@
 #include "CardFamily.h"
 #include "LibraryLink.h"
 #include "SimWire.h"
+#include "platform/GbkCodec.h"
 
 #include <cstdio>
 #include <cstring>
-#include <iconv.h>
 
 namespace
 {
@@ -29,21 +29,7 @@ int result (bool done)
 // Paths arrive in the panel's ANSI code page (GBK); the file system speaks UTF-8.
 std::string systemPath (const char* gbkPath)
 {
-    iconv_t cd = ::iconv_open ("UTF-8", "GBK");
-    if (cd == reinterpret_cast<iconv_t> (-1))
-        return gbkPath;
-    std::string in (gbkPath);
-    std::string out (in.size() * 3 + 1, '\0');
-    char* inPtr = in.data();
-    char* outPtr = out.data();
-    size_t inLeft = in.size();
-    size_t outLeft = out.size();
-    const bool converted = ::iconv (cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t> (-1);
-    ::iconv_close (cd);
-    if (!converted)
-        return gbkPath;
-    out.resize (out.size() - outLeft);
-    return out;
+    return GbkCodec::toUtf8 (gbkPath, std::strlen (gbkPath));
 }
 
 bool readFile (const char* gbkPath, std::vector<uint8_t>& bytes)

@@ -2,10 +2,11 @@
 #include "firmware/FirmwareUpgrade.h"
 #include "platform/Utf8.h"
 
+#include "device/MessageCodes.h"
 #include "device/MyMsg.h"
-#include "skin/DrawnAlertScope.h"
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
+#include "skin/DrawnAlertScope.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,8 +14,6 @@
 
 namespace
 {
-constexpr int statusDone = 999;
-constexpr int statusFailed = 2000;
 constexpr size_t codeUtf8Limit = 79;
 
 void notice (const juce::String& text)
@@ -120,6 +119,7 @@ void FirmwareUpgrade::updateFound()
     progressBar.setTextToDisplay (progressText);
     host.rereadUiBlock();
     progress = 0.0;
+    progressBar.setValue (progress);
 }
 
 void FirmwareUpgrade::startClicked()
@@ -135,6 +135,7 @@ void FirmwareUpgrade::startClicked()
     if (!accepted || host.uiByte (differences.triggerByte) != 1)
         return;
     startButton.setEnabled (false);
+    upgrading = true;
     host.changeUiByte (differences.triggerByte, 2);
 }
 
@@ -144,7 +145,7 @@ void FirmwareUpgrade::progressReported()
     if (auto* window = host.replacementWindow())
     {
         auto* message = new MyMsg();
-        message->setText ("hard_have_new_process");
+        message->setText (Sentinel::progressMessage);
         message->setValue (updateStatus);
         window->postMessage (message);
         return;
@@ -156,7 +157,9 @@ juce::String FirmwareUpgrade::textForStatus (int status)
 {
     if (status == 0)
         return utf8 ("擦除设备程序");
-    if (status >= statusDone)
+    if (status == UpgradeStatus::failed)
+        return utf8 ("升级出错，请拔插声卡再升级！");
+    if (status >= UpgradeStatus::done)
         return utf8 ("升级完成！");
     if (status < 0)
         return {};
@@ -167,24 +170,20 @@ juce::String FirmwareUpgrade::textForStatus (int status)
 
 void FirmwareUpgrade::showStatus (int status)
 {
-    if (differences.failureStatusApart && status == statusFailed)
-    {
-        const bool failed = upgrading;
-        upgrading = false;
-        if (failed)
-            finish (utf8 ("升级出错，请拔插声卡再升级！"), 1.0);
-        else
-            setProgress ({}, 0.0);
-        return;
-    }
     if (status < 0)
         return;
-    upgrading = status > 0 && status < statusDone;
-    const auto value = juce::jlimit (0.0, 1.0, status / 1000.0);
-    if (status >= statusDone)
-        finish (textForStatus (status), value);
-    else
+    // The card reports its error status also when no upgrade of ours runs: nothing to show.
+    if (status == UpgradeStatus::failed && !upgrading)
+    {
+        setProgress ({}, 0.0);
+        return;
+    }
+    upgrading = status < UpgradeStatus::done;
+    const auto value = juce::jlimit (0.0, 1.0, status / double (UpgradeStatus::full));
+    if (upgrading)
         setProgress (textForStatus (status), value);
+    else
+        finish (textForStatus (status), value);
 }
 
 void FirmwareUpgrade::finish (const juce::String& text, double value)
@@ -199,6 +198,7 @@ void FirmwareUpgrade::setProgress (const juce::String& text, double value)
     progressText = text;
     progressBar.setTextToDisplay (text);
     progress = value;
+    progressBar.setValue (value);
 }
 
 void FirmwareUpgrade::resetProgress()

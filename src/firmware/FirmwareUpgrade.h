@@ -2,6 +2,7 @@
 #pragma once
 
 #include "device/HidCtrlLibrary.h"
+#include "skin/StillProgressBar.h"
 #include "skin/button_look.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -34,8 +35,6 @@ public:
     struct Differences
     {
         size_t triggerByte;
-        // Status 2000 after progress is an error, and without progress nothing.
-        bool failureStatusApart;
     };
 
     FirmwareUpgrade (const HidCtrlLibrary& library, Host& host, Differences differences);
@@ -53,12 +52,15 @@ public:
     juce::TextButton& getStartButton() { return startButton; }
     juce::ProgressBar& getProgressBar() { return progressBar; }
 
+    // From the trigger sent (or the first status below 999) to a status of 999 or above.
+    bool isUpgrading() const { return upgrading; }
+
     double getProgress() const { return progress; }
     const juce::String& getProgressText() const { return progressText; }
     const juce::String& getNewVersionText() const { return newVersionText; }
     const juce::String& getDescriptionText() const { return descriptionText; }
 
-    // The bar's text for a library status on a page without the failure rule.
+    // The bar's text for a library status reported while an upgrade runs.
     static juce::String textForStatus (int status);
 
     // The code as the library takes it: at most 79 bytes of whole UTF-8 characters,
@@ -89,7 +91,7 @@ private:
     button_look look; // before the buttons that use it
     juce::TextEditor codeEditor;
     juce::TextButton checkButton, startButton;
-    juce::ProgressBar progressBar{progress}; // after the value it shows
+    StillProgressBar progressBar;
 
     JUCE_DECLARE_NON_COPYABLE (FirmwareUpgrade)
 };

@@ -1,33 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/RuntimeFolder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/RuntimeFolderPath.h"
 
 juce::File RuntimeFolder::get()
 {
-    const auto explicitDir = juce::SystemStats::getEnvironmentVariable ("SORELL_RUNTIME_DIR", {});
-    if (explicitDir.isNotEmpty())
-        return juce::File (explicitDir);
-
-    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {});
-    if (xdg.isNotEmpty())
-        return juce::File (xdg).getChildFile ("sorell");
-
-    return juce::File ("/tmp/sorell-" + juce::String (static_cast<int> (::getuid())));
+    return juce::File (juce::String::fromUTF8 (RuntimeFolderPath::get().c_str()));
 }
 
 bool RuntimeFolder::ensureExists()
 {
-    const auto folder = get();
-    if (!folder.isDirectory() && !folder.createDirectory())
-        return false;
-
-    struct stat info
-    {
-    };
-    const auto path = folder.getFullPathName().toStdString();
-    if (::stat (path.c_str(), &info) != 0 || info.st_uid != ::getuid())
-        return false;
-    return ::chmod (path.c_str(), 0700) == 0;
+    return RuntimeFolderPath::ensureExists();
 }

@@ -349,12 +349,14 @@ TEST_F (SimLibraryTest, FirmwareUpgradeRunsToCompletionOrToAnError)
     ui[62] = 2;
     clearLog (tamsel);
     entry<SendUIParaFn> (tamsel, "SendUIPara") (ui.data());
-    ASSERT_TRUE (MessageWait ([] { return codesAfter (tamsel, 0).size() >= 21; }));
+    // 21 progress reports, then the card tells of its trigger byte put back.
+    ASSERT_TRUE (MessageWait ([] { return codesAfter (tamsel, 0).size() >= 22; }));
     {
         std::lock_guard<std::mutex> guard (logs[tamsel].lock);
+        EXPECT_EQ (logs[tamsel].codes.back(), 3);
         const auto& s = logs[tamsel].statuses;
         ASSERT_GE (s.size(), 2u);
-        EXPECT_EQ (s.front(), 0);
+        EXPECT_LT (s.front(), 1000) << "read when each report arrives, so possibly past 0";
         EXPECT_EQ (s.back(), 1000);
         EXPECT_TRUE (std::is_sorted (s.begin(), s.end()));
     }
@@ -363,14 +365,14 @@ TEST_F (SimLibraryTest, FirmwareUpgradeRunsToCompletionOrToAnError)
     // Again, ended by the client with an error.
     client ("set", "tamsel", "pace", "10000");
     check ("731");
-    waitForCodes (tamsel, 22);
+    waitForCodes (tamsel, 23);
     entry<getUIParaFn> (tamsel, "getUIPara") (ui.data());
     ui[62] = 2;
     clearLog (tamsel);
     entry<SendUIParaFn> (tamsel, "SendUIPara") (ui.data());
     waitForCodes (tamsel, 1);
     client ("progress", "tamsel", "fail");
-    waitForCodes (tamsel, 2);
+    EXPECT_EQ (waitForCodes (tamsel, 3), (std::vector<int>{5, 5, 3}));
     {
         std::lock_guard<std::mutex> guard (logs[tamsel].lock);
         EXPECT_EQ (logs[tamsel].statuses, (std::vector<int>{0, 2000}));
@@ -378,7 +380,7 @@ TEST_F (SimLibraryTest, FirmwareUpgradeRunsToCompletionOrToAnError)
 
     // Unplugging during an upgrade stops it.
     check ("731");
-    waitForCodes (tamsel, 3);
+    waitForCodes (tamsel, 4);
     entry<getUIParaFn> (tamsel, "getUIPara") (ui.data());
     ui[62] = 2;
     entry<SendUIParaFn> (tamsel, "SendUIPara") (ui.data());
@@ -433,8 +435,10 @@ TEST_F (SimLibraryTest, EffectUploadReportsProgressAndRecordsTheFile)
     ASSERT_TRUE (MessageWait ([] { return codesAfter (verin, 0).size() >= 21; }));
     {
         std::lock_guard<std::mutex> guard (logs[verin].lock);
-        EXPECT_EQ (logs[verin].statuses.front(), 0);
-        EXPECT_EQ (logs[verin].statuses.back(), 1000);
+        // Each report's status is read when it arrives, by which time the card may be further.
+        const auto& s = logs[verin].statuses;
+        EXPECT_TRUE (std::is_sorted (s.begin(), s.end()));
+        EXPECT_EQ (s.back(), 1000);
     }
     uint8_t digest[SHA256_DIGEST_LENGTH];
     SHA256 (static_cast<const uint8_t*> (data.getData()), data.getSize(), digest);

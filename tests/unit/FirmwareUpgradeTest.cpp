@@ -61,11 +61,10 @@ struct FirmwareFixture : ::testing::Test
     ScopedRecordingDialogs dialogs;
     std::unique_ptr<FirmwareUpgrade> flow;
 
-    void build (bool failureStatusApart = false)
+    void build()
     {
         host.card = &card;
-        flow = std::make_unique<FirmwareUpgrade> (library, host,
-                                                  FirmwareUpgrade::Differences{trigger, failureStatusApart});
+        flow = std::make_unique<FirmwareUpgrade> (library, host, FirmwareUpgrade::Differences{trigger});
     }
 
     void SetUp() override { build(); }
@@ -174,7 +173,7 @@ TEST (FirmwareProgress, TextsForEachStatus)
 {
     const std::pair<int, const char*> cases[] = {
         {0, "擦除设备程序"}, {5, "0.5%"},         {147, "14.7%"},       {500, "50%"},
-        {998, "99.8%"},      {999, "升级完成！"}, {1000, "升级完成！"}, {2000, "升级完成！"},
+        {998, "99.8%"},      {999, "升级完成！"}, {1000, "升级完成！"}, {2000, "升级出错，请拔插声卡再升级！"},
     };
     for (const auto& [status, text] : cases)
         EXPECT_EQ (FirmwareUpgrade::textForStatus (status), utf8 (text)) << status;
@@ -196,15 +195,15 @@ TEST_F (FirmwareFixture, ProgressFillsTheBarAndTheEndClearsTheCode)
     EXPECT_TRUE (flow->getCodeEditor().isEmpty());
 }
 
-TEST_F (FirmwareFixture, FailureStatusIsAnErrorOnlyAfterProgressWhereThePageSaysSo)
+TEST_F (FirmwareFixture, FailureStatusIsAnErrorOnlyWhileAnUpgradeRuns)
 {
-    build (true);
     offer ("1.3.0", "x");
     progress (2000);
     EXPECT_EQ (flow->getProgressText(), "");
     EXPECT_DOUBLE_EQ (flow->getProgress(), 0.0);
+    EXPECT_TRUE (flow->getStartButton().isEnabled()) << "the offer stands";
 
-    progress (300);
+    progress (0); // erasing: the upgrade runs from its first status
     flow->getCodeEditor().setText ("731");
     progress (2000);
     EXPECT_EQ (flow->getProgressText(), utf8 ("升级出错，请拔插声卡再升级！"));

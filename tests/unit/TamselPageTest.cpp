@@ -56,12 +56,12 @@ TEST_F (TamselPageFixture, DisabledUntilTheCardIsPresentAndShowsConstructionStat
     EXPECT_TRUE (page->isEnabled());
     EXPECT_TRUE (controls.chargingOn.isEnabled());
     EXPECT_EQ (page->getModelText(), "Tamsel");
-    // Coefficients read on 11 wait for the next 3; nothing is shown before it.
+    // The coefficients show as soon as the card reports them; the UI block waits for 3.
     EXPECT_EQ (controls.strength->getValue(), 1.0);
     for (auto* toggle : {&controls.chargingOff, &controls.chargingOn, &controls.cd, &controls.dvd, &controls.cdDvd})
         EXPECT_FALSE (toggle->getToggleState());
-    for (auto& combo : controls.coefficients)
-        EXPECT_EQ (combo.getSelectedId(), 1);
+    for (size_t i = 0; i < controls.coefficients.size(); ++i)
+        EXPECT_EQ (controls.coefficients[i].getSelectedId(), static_cast<int> (i) + 3);
 
     fire (3);
     EXPECT_EQ (controls.strength->getValue(), 9.0);
@@ -231,6 +231,10 @@ TEST_F (TamselPageFixture, RightClickOnACustomButtonChoosesNothing)
     page->mouseDown (right);
     clickNow (button);
     EXPECT_TRUE (fake.uiSends.empty());
+
+    clickNow (button); // the Return key: a click without a press of its own
+    ASSERT_EQ (fake.uiSends.size(), 1u);
+    EXPECT_EQ (fake.uiSends[0][StandardHardwarePage::customEffectByte], 1);
 }
 
 TEST (VerinPage, DiffersFromTamselOnlyByItsTable)

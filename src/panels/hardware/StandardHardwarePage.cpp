@@ -16,7 +16,7 @@ StandardHardwarePage::StandardHardwarePage (CardModel model, HidCtrlLibrary lib,
                                             std::unique_ptr<juce::Slider> strengthSlider)
     : CardPage (model, lib), uiParams ([this] (const auto& block) { getLibrary().sendUIPara (block); }),
       userParams ([this] (const auto& block) { getLibrary().sendUserPara (block); }),
-      firmware (getLibrary(), *this, {triggerByte, false}),
+      firmware (getLibrary(), *this, {static_cast<size_t> (getFamily().triggerByte)}),
       controls (getFamily().effectSlots, std::move (strengthSlider), firmware)
 {
     controls.attach (*this);
@@ -58,7 +58,7 @@ void StandardHardwarePage::bindControls()
     rate = &rateGroup;
 
     for (size_t i = 0; i < controls.coefficients.size(); ++i)
-        bound.add<BoundComboBox> (controls.coefficients[i], userParams, BlockField::byte (i));
+        userBound.add<BoundComboBox> (controls.coefficients[i], userParams, BlockField::byte (i));
 }
 
 void StandardHardwarePage::cardGone()
@@ -89,6 +89,7 @@ void StandardHardwarePage::uiReady()
 {
     getLibrary().getUIPara (uiParams.readTarget());
     bound.refresh();
+    userBound.refresh();
 }
 
 void StandardHardwarePage::uiChanged()
@@ -98,7 +99,9 @@ void StandardHardwarePage::uiChanged()
 
 void StandardHardwarePage::userReady()
 {
+    // The card reports its coefficients after plug-in without a later 3: show them at once.
     getLibrary().getUserPara (userParams.readTarget());
+    userBound.refresh();
 }
 
 void StandardHardwarePage::rereadUiBlock()
@@ -135,7 +138,10 @@ void StandardHardwarePage::buttonClicked (juce::Button* button)
             showTab (*button);
         return;
     }
+    const bool popup = customPressIsPopup;
+    // A click by keyboard has no press of its own: the latch speaks for one click only.
+    customPressIsPopup = false;
     for (size_t i = 0; i < controls.customButtons.size(); ++i)
-        if (button == controls.customButtons[i].get() && !customPressIsPopup)
+        if (button == controls.customButtons[i].get() && !popup)
             changeUiByte (customEffectByte, static_cast<uint8_t> (i + 1));
 }

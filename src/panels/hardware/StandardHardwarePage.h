@@ -77,7 +77,8 @@ private:
     FirmwareUpgrade firmware;
     StandardPageControls controls;
     ToggleGroup tabs;
-    BoundControls bound; // after the controls and blocks it binds
+    BoundControls bound;     // after the controls and blocks it binds
+    BoundControls userBound; // the coefficients, which follow the user block
     BoundControl* charging = nullptr;
     BoundControl* rate = nullptr;
 

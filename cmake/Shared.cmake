@@ -1,0 +1,50 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Framework-free code that the panel, the simulator, the device libraries and the fuzz targets
+# all use, each compiled once into a small static library.
+set(SORELL_SRC ${PROJECT_SOURCE_DIR}/src)
+
+function(sorell_shared_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${SORELL_SRC})
+  target_link_libraries(${name} PRIVATE sorell_warnings)
+endfunction()
+
+# Driver socket frames.
+sorell_shared_library(sorell_frames
+  ${SORELL_SRC}/device/DriverFrame.cpp
+  ${SORELL_SRC}/device/FrameReader.cpp)
+
+# The libraries' code page against UTF-8.
+sorell_shared_library(sorell_gbk ${SORELL_SRC}/platform/GbkCodec.cpp)
+
+# Where the simulator publishes and the panel looks.
+sorell_shared_library(sorell_runtime_path ${SORELL_SRC}/platform/RuntimeFolderPath.cpp)
+
+# Unix sockets of the runtime folder, with the peer checked.
+sorell_shared_library(sorell_unix_socket ${PROJECT_SOURCE_DIR}/sim/UnixSocket.cpp)
+target_include_directories(sorell_unix_socket PUBLIC ${PROJECT_SOURCE_DIR}/sim)
+target_link_libraries(sorell_unix_socket PUBLIC sorell_frames)
+
+# The HTTP reply: header and body, chunked framing, content coding.
+sorell_shared_library(sorell_http_reply
+  ${SORELL_SRC}/presets/HttpReply.cpp
+  ${SORELL_SRC}/presets/ChunkedBody.cpp
+  ${SORELL_SRC}/presets/HttpContentCoding.cpp)
+target_link_libraries(sorell_http_reply PUBLIC z)
+
+# The preset files: effect record, XML text, categories.
+sorell_shared_library(sorell_preset_reader
+  ${SORELL_SRC}/presets/EffectParameters.cpp
+  ${SORELL_SRC}/presets/EffectRecord.cpp
+  ${SORELL_SRC}/presets/PresetXmlDocument.cpp
+  ${SORELL_SRC}/presets/CategoryRead.cpp
+  ${SORELL_SRC}/presets/CategoryReader.cpp
+  ${SORELL_SRC}/presets/PresetFileText.cpp
+  ${SORELL_SRC}/presets/PresetFileReader.cpp)
+
+set(SORELL_SHARED_LIBRARIES sorell_frames sorell_gbk sorell_runtime_path sorell_http_reply sorell_preset_reader)
+set(SORELL_SHARED_SOURCES)
+foreach(library ${SORELL_SHARED_LIBRARIES})
+  get_target_property(sources ${library} SOURCES)
+  list(APPEND SORELL_SHARED_SOURCES ${sources})
+endforeach()

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "skin/StillProgressBar.h"
+#include "skin/dialog_lookfeel.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const juce::Colour background (0xff142945);
+
+juce::Image snapshot (juce::Component& bar)
+{
+    return bar.createComponentSnapshot (bar.getLocalBounds(), true, 1.0f);
+}
+
+bool sameImage (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+// The panel's look draws a moving pole for a bar at its end value; a finished or failed
+// job must look finished: the bar full to its right end, and the same from frame to frame.
+TEST (StillProgressBar, AFinishedBarIsDrawnFullAndStill)
+{
+    dialog_lookfeel look;
+    StillProgressBar bar;
+    bar.setLookAndFeel (&look);
+    bar.setColour (juce::ProgressBar::backgroundColourId, background);
+    bar.setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0xff579fe8));
+    bar.setTextToDisplay ("done");
+    bar.setBounds (0, 0, 300, 26);
+    bar.setVisible (true);
+
+    bar.setValue (1.0);
+    // The fill reaches the bar's right end (the text sits in the middle, away from it).
+    const auto fullAtRightEnd = [&bar] { return snapshot (bar).getPixelAt (292, 13) != background; };
+    ASSERT_TRUE (MessagePump::runUntil (fullAtRightEnd));
+
+    const auto first = snapshot (bar);
+    MessagePump::flush (120); // several of the bar's own frames
+    EXPECT_TRUE (sameImage (first, snapshot (bar)));
+    bar.setLookAndFeel (nullptr);
+}
+} // namespace
