@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Plain C++ (no framework types) so the preset tool and the fuzzer can use it as well.
-
 #include "presets/EffectRecord.h"
 
 #include <optional>
