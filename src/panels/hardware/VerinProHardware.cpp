@@ -26,8 +26,7 @@ VerinProHardware::VerinProHardware() : VerinProHardware (HidCtrlLibrary::loadFor
 
 VerinProHardware::VerinProHardware (HidCtrlLibrary lib, int pauseMs)
     : CardPage (model, lib), blocks (getLibrary(), pauseMs), presets (settingRoot()),
-      firmware (getLibrary(), *this, {VerinProBlocks::triggerByte}),
-      effectList (presets, *this, controls.keyLook),
+      firmware (getLibrary(), *this, {VerinProBlocks::triggerByte}), effectList (presets, *this, controls.keyLook),
       scenes (getLibrary(), controls.keyLook, [this] { blocks.buttonPass(); }),
       download (presets, SettingFolder::get(), *this)
 {
