@@ -241,9 +241,7 @@ void MainContentComponent::buttonClicked (juce::Button* button)
         hideAllPages();
         setPageToggles (hardwareButton);
         hardwarePage->setVisible (true);
-        saveEffectButton.setVisible (hardwarePage->getCurrentMode() ==
-                                         utf8 (CardFamilies::of (CardModel::verinPro).modeKey) &&
-                                     !hardwarePage->isVerinProSettingsTabOn());
+        hardwarePage->updateSaveEffectButton();
     }
 }
 

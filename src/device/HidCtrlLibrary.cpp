@@ -116,6 +116,42 @@ void HidCtrlLibrary::exportedFunction2 (const KorvoSettings& settings) const
         logSendResult ("ExportedFunction2", table.ExportedFunction2 (settings.data()));
 }
 
+void HidCtrlLibrary::getUIParaF10 (EffectBytes& record) const
+{
+    if (table.getUIParaF10 != nullptr)
+        table.getUIParaF10 (record.data());
+}
+
+void HidCtrlLibrary::sendUIParaF10MIC (const MicBytes& block) const
+{
+    if (table.SendUIParaF10MIC != nullptr)
+        logSendResult ("SendUIParaF10MIC", table.SendUIParaF10MIC (block.data()));
+}
+
+void HidCtrlLibrary::sendUIParaF10REB (const ReverbBytes& block) const
+{
+    if (table.SendUIParaF10REB != nullptr)
+        logSendResult ("SendUIParaF10REB", table.SendUIParaF10REB (block.data()));
+}
+
+void HidCtrlLibrary::sendUIParaF10ECHO (const EchoBytes& block) const
+{
+    if (table.SendUIParaF10ECHO != nullptr)
+        logSendResult ("SendUIParaF10ECHO", table.SendUIParaF10ECHO (block.data()));
+}
+
+void HidCtrlLibrary::sendUIParaF10Setting (const EffectBytes& record) const
+{
+    if (table.SendUIParaF10Setting != nullptr)
+        logSendResult ("SendUIParaF10Setting", table.SendUIParaF10Setting (record.data()));
+}
+
+void HidCtrlLibrary::setEnv (int32_t operation, int32_t scene) const
+{
+    if (table.SetEnv != nullptr)
+        logSendResult ("SetEnv", table.SetEnv (operation, scene));
+}
+
 void HidCtrlLibrary::logSendResult (const char* entryPoint, int result)
 {
     std::printf ("%s result %d\n", entryPoint, result);

@@ -19,6 +19,10 @@ public:
     using Description = std::array<char, HidCtrl::updateDescriptionSize>;
     using KorvoInfo = std::array<uint8_t, HidCtrl::korvoInfoSize>;
     using KorvoSettings = std::array<uint8_t, HidCtrl::korvoSettingsSize>;
+    using EffectBytes = std::array<uint8_t, HidCtrl::effectRecordSize>;
+    using MicBytes = std::array<uint8_t, HidCtrl::micBlockSize>;
+    using ReverbBytes = std::array<uint8_t, HidCtrl::reverbBlockSize>;
+    using EchoBytes = std::array<uint8_t, HidCtrl::echoBlockSize>;
 
     // No library: every call is skipped.
     HidCtrlLibrary() = default;
@@ -77,6 +81,14 @@ public:
     void deviceGetInfo (KorvoInfo& info) const;
     void deviceGetSetting (KorvoSettings& settings) const;
     void exportedFunction2 (const KorvoSettings& settings) const;
+    // The VerinPro card's effect record: read whole, sent by block or whole.
+    void getUIParaF10 (EffectBytes& record) const;
+    void sendUIParaF10MIC (const MicBytes& block) const;
+    void sendUIParaF10REB (const ReverbBytes& block) const;
+    void sendUIParaF10ECHO (const EchoBytes& block) const;
+    void sendUIParaF10Setting (const EffectBytes& record) const;
+    // Scenes: operation 1 recalls scene n, 0 stores the card's setting as scene n (0..4).
+    void setEnv (int32_t operation, int32_t scene) const;
 
 private:
     static void logSendResult (const char* entryPoint, int result);

@@ -23,6 +23,7 @@ inline constexpr int8_t uiReady = 3;
 inline constexpr int8_t uiChanged = 4;
 inline constexpr int8_t progress = 5;
 inline constexpr int8_t updateFound = 6;
+inline constexpr int8_t linkActive = 7; // VerinPro: the library's link to the card is up
 inline constexpr int8_t uiChangedByKey = 8;
 inline constexpr int8_t timedOut = 10;
 inline constexpr int8_t userReady = 11;

@@ -39,7 +39,8 @@ public:
     virtual juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial,
                                          const juce::String& patterns) = 0;
 
-    // Runs a modal window until it closes and returns its modal result.
+    // Runs a modal window until it closes and returns its modal result; a window that is not
+    // on the desktop yet is put there first.
     virtual int runModal (juce::DialogWindow& window) = 0;
 
     // Shows a pop-up menu and waits for the choice: the chosen item's id, 0 when dismissed.

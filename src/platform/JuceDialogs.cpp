@@ -61,6 +61,8 @@ juce::File JuceDialogs::chooseFileToOpen (const juce::String& title, const juce:
 
 int JuceDialogs::runModal (juce::DialogWindow& window)
 {
+    if (!window.isOnDesktop())
+        window.addToDesktop();
     return window.runModalLoop();
 }
 

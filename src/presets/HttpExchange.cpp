@@ -19,12 +19,16 @@ std::string HttpExchange::requestText (const std::string& path, const std::strin
 }
 
 std::optional<std::string> HttpExchange::run (const EffectServer& server, const std::string& path,
-                                              const HttpTimeouts& timeouts)
+                                              const HttpTimeouts& timeouts, HttpCancel* cancel)
 {
     HttpTlsSession::initialiseLibrary();
 
     const HttpConnection connection (server.host, server.port, timeouts.connectMs);
     if (!connection.isConnected())
+        return std::nullopt;
+
+    const HttpCancel::Connection cancellable (cancel, connection.handle());
+    if (cancellable.cancelled())
         return std::nullopt;
 
     const HttpSigpipeBlock noSigpipe;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "presets/EffectServer.h"
+#include "presets/HttpCancel.h"
 #include "presets/HttpTimeouts.h"
 
 #include <optional>
@@ -15,8 +16,8 @@ public:
     // The request exactly as the panel has always sent it.
     static std::string requestText (const std::string& path, const std::string& host);
 
-    // The raw reply bytes, or nothing when any step fails or the reply was visibly cut
-    // short.
+    // The raw reply bytes, or nothing when any step fails, `cancel` ends the exchange or
+    // the reply was visibly cut short.
     static std::optional<std::string> run (const EffectServer& server, const std::string& path,
-                                           const HttpTimeouts& timeouts = {});
+                                           const HttpTimeouts& timeouts = {}, HttpCancel* cancel = nullptr);
 };

@@ -16,9 +16,9 @@ std::unique_ptr<juce::XmlElement> parseDocument (const std::string& text)
 } // namespace
 
 std::unique_ptr<juce::XmlElement> HttpFetch (const juce::String& path, const EffectServer& server,
-                                             const HttpTimeouts& timeouts)
+                                             const HttpTimeouts& timeouts, HttpCancel* cancel)
 {
-    const auto reply = HttpExchange::run (server, path.toStdString(), timeouts);
+    const auto reply = HttpExchange::run (server, path.toStdString(), timeouts, cancel);
     if (!reply)
         return nullptr;
 
@@ -30,11 +30,14 @@ std::unique_ptr<juce::XmlElement> HttpFetch (const juce::String& path, const Eff
 }
 
 std::unique_ptr<juce::XmlElement> FetchXml (const juce::String& path, const EffectServer& primary,
-                                            const EffectServer& fallback, const HttpTimeouts& timeouts)
+                                            const EffectServer& fallback, const HttpTimeouts& timeouts,
+                                            HttpCancel* cancel)
 {
-    if (auto document = HttpFetch (path, primary, timeouts))
+    if (auto document = HttpFetch (path, primary, timeouts, cancel))
         return document;
-    return HttpFetch (path, fallback, timeouts);
+    if (cancel != nullptr && cancel->isCancelled())
+        return nullptr;
+    return HttpFetch (path, fallback, timeouts, cancel);
 }
 
 std::unique_ptr<juce::XmlElement> FetchXml (const juce::String& path)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "presets/EffectServer.h"
+#include "presets/HttpCancel.h"
 #include "presets/HttpTimeouts.h"
 
 #include <juce_core/juce_core.h>
@@ -11,11 +12,13 @@
 // Fetches a document from an effect server over HTTPS and parses it; null on any failure.
 // Blocks for up to the time-outs, so it belongs on a worker thread.
 std::unique_ptr<juce::XmlElement> HttpFetch (const juce::String& path, const EffectServer& server,
-                                             const HttpTimeouts& timeouts = {});
+                                             const HttpTimeouts& timeouts = {}, HttpCancel* cancel = nullptr);
 
 // Asks the primary effect server and, if that yields nothing, the fallback server once.
+// A cancelled fetch asks no further server.
 std::unique_ptr<juce::XmlElement> FetchXml (const juce::String& path, const EffectServer& primary,
-                                            const EffectServer& fallback, const HttpTimeouts& timeouts = {});
+                                            const EffectServer& fallback, const HttpTimeouts& timeouts = {},
+                                            HttpCancel* cancel = nullptr);
 
 // The same with the configured servers (EffectServer::primary() and fallback()).
 std::unique_ptr<juce::XmlElement> FetchXml (const juce::String& path);

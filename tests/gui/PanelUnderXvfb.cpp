@@ -82,3 +82,14 @@ juce::Image PanelUnderXvfb::screenshotScreen (const juce::String& name)
 {
     return juce::ImageFileFormat::loadFrom (server.screenshot (name));
 }
+
+juce::Image PanelUnderXvfb::screenshotWithWindowsAbove (const juce::String& name)
+{
+    // The whole screen cut in memory: asked for a part, import reads the window below it
+    // and leaves what lies above black.
+    const auto screen = screenshotScreen (name);
+    const auto g = PanelProcess::windowGeometry (windowId);
+    if (!screen.isValid() || g.width <= 0)
+        return {};
+    return screen.getClippedImage ({g.x, g.y, g.width, g.height});
+}

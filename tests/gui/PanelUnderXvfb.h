@@ -40,6 +40,9 @@ public:
     juce::Image screenshot (const juce::String& name);
     // The same of the whole screen, with windows of the panel's own such as menus.
     juce::Image screenshotScreen (const juce::String& name);
+    // The same with what lies above the window (popup menus, dialogs): the screen's picture
+    // where the window is.
+    juce::Image screenshotWithWindowsAbove (const juce::String& name);
 
     // Where the main content starts in the window: below the window's own title bar.
     static constexpr int titleBarHeight = 30;

@@ -132,6 +132,12 @@ bool TlsCraftedServer::play (SSL* session)
                 return false;
             case Step::Kind::cut:
                 return false;
+            case Step::Kind::hold:
+                while (!stopping && !released)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (10));
+                if (stopping)
+                    return false;
+                break;
         }
     }
     return true;

@@ -24,7 +24,8 @@ public:
             send,    // write these bytes in one TLS record
             trickle, // write these bytes one at a time, a pause after each, until the server stops
             stall,   // keep the connection open, silent, until the server stops
-            cut      // close the connection without close_notify
+            cut,     // close the connection without close_notify
+            hold     // stay silent until release() (or the server stops), then go on
         };
         Kind kind;
         std::string bytes;
@@ -34,6 +35,7 @@ public:
         static Step trickle (std::string bytes, int pauseMs) { return {Kind::trickle, std::move (bytes), pauseMs}; }
         static Step stall() { return {Kind::stall, {}}; }
         static Step cut() { return {Kind::cut, {}}; }
+        static Step hold() { return {Kind::hold, {}}; }
     };
 
     // Without a stall or cut, the script ends with close_notify.
@@ -44,6 +46,8 @@ public:
     TlsCraftedServer& operator= (const TlsCraftedServer&) = delete;
 
     int port() const { return listeningPort; }
+    // Lets every connection waiting at a hold step go on.
+    void release() { released = true; }
     int connections() const { return accepted; }
     std::vector<std::string> requests() const;
 
@@ -59,6 +63,7 @@ private:
     int listener = -1;
     int listeningPort = -1;
     std::atomic<bool> stopping{false};
+    std::atomic<bool> released{false};
     std::atomic<int> accepted{0};
     mutable std::mutex lock; // guards received
     std::vector<std::string> received;

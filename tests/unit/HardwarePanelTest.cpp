@@ -119,7 +119,7 @@ TEST_F (HardwarePanelFixture, PagesOfMissingLibrariesStayInertAndUnplugged)
 {
     EXPECT_FALSE (panel->getPage<TamselHardware>().isEnabled());
     EXPECT_FALSE (panel->getPage<VerinProHardware>().getLibrary().isLoaded());
-    EXPECT_FALSE (panel->isVerinProSettingsTabOn());
+    EXPECT_FALSE (panel->wantsSaveEffectButton());
     panel->saveVerinProEffect(); // skipped without the library
 }
 } // namespace

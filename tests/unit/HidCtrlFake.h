@@ -48,6 +48,7 @@ public:
             auto& f = *current();
             f.uiSends.emplace_back (block, block + f.ui.size());
             f.ui = f.uiSends.back();
+            f.sends.push_back ({"SendUIPara", f.ui});
             return 0;
         };
         e.getUserPara = [] (unsigned char* block)
@@ -60,6 +61,7 @@ public:
             auto& f = *current();
             f.userSends.emplace_back (block, block + f.user.size());
             f.user = f.userSends.back();
+            f.sends.push_back ({"SendUserPara", f.user});
             return 0;
         };
         e.getUpdateInfo = [] (int32_t* status, char* version, char* spare, char* description)
@@ -76,6 +78,7 @@ public:
             current()->checks.emplace_back (code);
             return 0;
         };
+        addVerinProEntries (e);
         return e;
     }
 
@@ -159,7 +162,72 @@ public:
     std::vector<std::string> checks;
     int uiReads = 0;
 
+    // The VerinPro card's effect record, and every send in order with its bytes (SetEnv
+    // logs its operation and scene as two bytes).
+    struct Send
+    {
+        std::string entry;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<uint8_t> record = std::vector<uint8_t> (HidCtrl::effectRecordSize, 0);
+    std::vector<Send> sends;
+    int effectSaves = 0;
+
+    std::vector<std::string> sentEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& send : sends)
+            names.push_back (send.entry);
+        return names;
+    }
+
 private:
+    static void logRecordPart (const char* entry, const unsigned char* bytes, size_t offset, size_t size)
+    {
+        auto& f = *current();
+        std::memcpy (f.record.data() + offset, bytes, size);
+        f.sends.push_back ({entry, std::vector<uint8_t> (bytes, bytes + size)});
+    }
+
+    static void addVerinProEntries (HidCtrlEntryPoints& e)
+    {
+        e.getUIParaF10 = [] (unsigned char* record)
+        {
+            std::memcpy (record, current()->record.data(), HidCtrl::effectRecordSize);
+            return 0;
+        };
+        e.SendUIParaF10MIC = [] (const unsigned char* block)
+        {
+            logRecordPart ("SendUIParaF10MIC", block, HidCtrl::micBlockOffset, HidCtrl::micBlockSize);
+            return 0;
+        };
+        e.SendUIParaF10REB = [] (const unsigned char* block)
+        {
+            logRecordPart ("SendUIParaF10REB", block, HidCtrl::reverbBlockOffset, HidCtrl::reverbBlockSize);
+            return 0;
+        };
+        e.SendUIParaF10ECHO = [] (const unsigned char* block)
+        {
+            logRecordPart ("SendUIParaF10ECHO", block, HidCtrl::echoBlockOffset, HidCtrl::echoBlockSize);
+            return 0;
+        };
+        e.SendUIParaF10Setting = [] (const unsigned char* record)
+        {
+            logRecordPart ("SendUIParaF10Setting", record, 0, HidCtrl::effectRecordSize);
+            return 0;
+        };
+        e.SaveF10Setting = []
+        {
+            ++current()->effectSaves;
+            return 0;
+        };
+        e.SetEnv = [] (int32_t operation, int32_t scene)
+        {
+            current()->sends.push_back ({"SetEnv", {static_cast<uint8_t> (operation), static_cast<uint8_t> (scene)}});
+            return 0;
+        };
+    }
+
     static HidCtrlFake*& current()
     {
         static HidCtrlFake* fake = nullptr;

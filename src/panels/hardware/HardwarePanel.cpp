@@ -83,17 +83,15 @@ void HardwarePanel::setDeviceMode (juce::String report, juce::String key)
             return;
         currentMode = Sentinel::modeOff;
         showOnly (nullptr);
+        updateSaveEffectButton();
         return;
     }
     // The page of the card that came first stays.
     if (currentMode != Sentinel::modeOff)
         return;
     currentMode = report;
-    auto& page = pickPage (report);
-    showOnly (&page);
-    if (&page == &verinProPage())
-        if (auto* host = PanelHost::getInstance())
-            host->setSaveEffectButtonVisible (verinProPage().isGeneralTabOn());
+    showOnly (&pickPage (report));
+    updateSaveEffectButton();
 }
 
 juce::Component& HardwarePanel::pickPage (const juce::String& report) const
@@ -119,9 +117,15 @@ juce::Component* HardwarePanel::getShownPage() const
     return otherPage->isVisible() ? otherPage.get() : nullptr;
 }
 
-bool HardwarePanel::isVerinProSettingsTabOn() const
+bool HardwarePanel::wantsSaveEffectButton() const
 {
-    return verinProPage().isGeneralTabOn() || verinProPage().isAdvancedTabOn();
+    return isVisible() && verinProPage().isVisible() && verinProPage().isGeneralTabOn();
+}
+
+void HardwarePanel::updateSaveEffectButton() const
+{
+    if (auto* host = PanelHost::getInstance())
+        host->setSaveEffectButtonVisible (wantsSaveEffectButton());
 }
 
 void HardwarePanel::saveVerinProEffect()

@@ -30,8 +30,12 @@ public:
     // The mode key of the model page on show; "OFF" when none.
     const juce::String& getCurrentMode() const { return currentMode; }
 
-    // Whether the VerinPro page has its general or advanced settings tab on.
-    bool isVerinProSettingsTabOn() const;
+    // The save-effect button's one rule: shown exactly while the VerinPro page is on screen
+    // with its "常规设置" tab on.
+    bool wantsSaveEffectButton() const;
+    // Shows or hides the main window's save-effect button by that rule; called whenever the
+    // page on show, the hardware page's visibility or the VerinPro tab changes.
+    void updateSaveEffectButton() const;
 
     // The main window's save-effect button: the VerinPro card stores its current effect.
     void saveVerinProEffect();

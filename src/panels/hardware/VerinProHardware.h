@@ -1,22 +1,122 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "panels/hardware/PlaceholderCardPage.h"
+#include "firmware/FirmwareUpgrade.h"
+#include "panels/bound/BoundControls.h"
+#include "panels/hardware/CardPage.h"
+#include "panels/hardware/DeviceInfoTexts.h"
+#include "panels/hardware/OnlineListDownload.h"
+#include "panels/hardware/ToggleGroup.h"
+#include "panels/hardware/VerinProBlocks.h"
+#include "panels/hardware/VerinProControls.h"
+#include "panels/hardware/VerinProEffectList.h"
+#include "panels/hardware/VerinProScenes.h"
+#include "panels/hardware/VersionState.h"
+#include "presets/PresetStore.h"
 
-// The hardware page of the VerinPro card; its controls are still to come. Without its
-// tabs neither of them is ever on.
-class VerinProHardware : public PlaceholderCardPage
+// The hardware page of the VerinPro card and its variants (VerinProM, VerinAI, VerinAIM):
+// the card's general and advanced settings, its custom keys, effect list, scenes and
+// firmware upgrade. Every change of a control goes back to the card through the page's send
+// pass; the card's own changes come in through the library's events. Phone-interface cards
+// get the upgrade only.
+class VerinProHardware : public CardPage,
+                         private juce::Button::Listener,
+                         private FirmwareUpgrade::Host,
+                         private VerinProEffectList::Host,
+                         private OnlineListDownload::Host
 {
 public:
     static constexpr CardModel model = CardModel::verinPro;
 
-    bool isGeneralTabOn() const { return false; }
-    bool isAdvancedTabOn() const { return false; }
+    ~VerinProHardware() override;
+
+    // The tab's toggle is on and the tab is shown (a phone-interface card shows no tabs).
+    bool isGeneralTabOn() const { return isTabOn (controls.generalTab); }
+    bool isAdvancedTabOn() const { return isTabOn (controls.advancedTab); }
 
     // Has the card store its current effect ("SaveF10Setting"), when the library is there.
     void saveEffect() const { getLibrary().saveF10Setting(); }
 
+    void mouseDown (const juce::MouseEvent& event) override;
+
+    // The sound-effect replacement window registers while it is open (the page keeps a weak
+    // reference to it); meanwhile it receives the upgrade progress instead of the page.
+    void setReplacementWindow (juce::Component* window) { replaceWindow = window; }
+
+    VerinProControls& getControls() { return controls; }
+    FirmwareUpgrade& getFirmware() { return firmware; }
+    VerinProEffectList& getEffectList() { return effectList; }
+    VerinProScenes& getScenes() { return scenes; }
+    OnlineListDownload& getDownload() { return download; }
+    PresetStore& getPresets() { return presets; }
+    const VerinProBlocks& getBlocks() const { return blocks; }
+    const VersionState& getVersions() const { return versions; }
+    const DeviceInfoTexts& getTexts() const { return texts; }
+    bool isLinkActive() const { return linkActive; }
+
 protected:
-    VerinProHardware() : VerinProHardware (HidCtrlLibrary::loadFor (model)) {}
-    explicit VerinProHardware (HidCtrlLibrary library) : PlaceholderCardPage (model, library) {}
+    VerinProHardware();
+    // `pauseMs`: the pause between two sends of one pass.
+    explicit VerinProHardware (HidCtrlLibrary library, int pauseMs = SendPass::defaultPauseMs);
+
+private:
+    void handleCardEvent (int code) override;
+    void cardGone() override;
+    void cardPresent() override;
+    void uiReady() override;
+    void uiChanged() override;
+    void progressReported() override { firmware.progressReported(); }
+    void updateFound() override { firmware.updateFound(); }
+    void userReady() override;
+    void recordReady() override;
+
+    void bindControls();
+    void refresh();
+    void showCardsPresets();
+    void showTab (VerinProControls::Tab tab);
+    void updateSaveEffectButton() const;
+    bool isTabOn (const juce::ToggleButton& tab) const { return tab.isVisible() && tab.getToggleState(); }
+    void buttonClicked (juce::Button* button) override;
+    void customKeyClicked (int key);
+
+    // FirmwareUpgrade::Host
+    uint8_t uiByte (size_t index) const override { return blocks.ui().sent()[index]; }
+    void changeUiByte (size_t index, uint8_t value) override;
+    void rereadUiBlock() override { blocks.readUi(); }
+    juce::String softwareVersion() const override { return texts.softwareVersion; }
+    juce::MessageListener* replacementWindow() const override;
+
+    // VerinProEffectList::Host
+    void sendPreset (const EffectRecord& preset) override { blocks.sendPreset (preset); }
+    EffectRecord currentRecord() const override { return blocks.currentRecord(); }
+    bool isDownloading() const override { return download.isDownloading(); }
+    void startDownload() override { download.start (versions, session); }
+
+    // OnlineListDownload::Host
+    int cardSession() const override { return session; }
+    void onlineListChanged() override { effectList.rebuild(); }
+    void downloadEnded() override { effectList.getRefreshButton().setEnabled (true); }
+
+    VerinProBlocks blocks;
+    DeviceInfoTexts texts;
+    VersionState versions;
+    PresetStore presets;
+    int session = 0;
+    bool linkActive = false;
+    VerinProControls::Tab currentTab = VerinProControls::Tab::general;
+
+    // The open replacement window, or null.
+    juce::Component::SafePointer<juce::Component> replaceWindow;
+    // Whether the last press on a custom key asked for its menu (right click).
+    bool customPressIsPopup = false;
+
+    FirmwareUpgrade firmware;
+    VerinProControls controls;
+    VerinProEffectList effectList;
+    VerinProScenes scenes;
+    ToggleGroup tabs;
+    BoundControls bound;         // after the controls and blocks it binds
+    OnlineListDownload download; // last: the first to go, so its thread never outlives the page
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VerinProHardware)
 };

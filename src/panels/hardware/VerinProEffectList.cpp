@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "panels/hardware/VerinProEffectList.h"
+
+#include "panels/hardware/PageNotice.h"
+#include "panels/hardware/VerinProControls.h"
+#include "presets/StorableRecord.h"
+#include "presets/add_name_window.h"
+
+VerinProEffectList::VerinProEffectList (PresetStore& store, Host& pageHost, juce::LookAndFeel& buttonLook)
+    : presets (store), host (pageHost)
+{
+    label.setText (utf8 ("效果列表："), juce::dontSendNotification);
+    label.setFont (juce::Font (15.0f, juce::Font::plain));
+    label.setColour (juce::Label::textColourId, juce::Colours::white);
+    label.setJustificationType (juce::Justification::centredRight);
+    label.setBounds (20, 142, 80, 26);
+
+    // Right of the label, at its top, its height and its width plus 120.
+    box.setComponentID ("effectList");
+    box.setAlpha (0.7f);
+    box.setBounds (label.getRight(), label.getY(), label.getWidth() + 120, label.getHeight());
+    box.addListener (this);
+
+    const std::pair<juce::TextButton*, const char*> buttons[] = {
+        {&saveButton, "存到列表"}, {&refreshButton, "刷新列表"}, {&importButton, "效果导入"}};
+    const char* const ids[] = {"saveToList", "refreshList", "importEffect"};
+    int x = 330;
+    for (size_t i = 0; i < 3; ++i)
+    {
+        auto& button = *buttons[i].first;
+        button.setButtonText (utf8 (buttons[i].second));
+        button.setComponentID (ids[i]);
+        button.setLookAndFeel (&buttonLook);
+        button.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+        button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff5bcbfb));
+        button.setBounds (x, 132, 114, 46);
+        button.addListener (this);
+        x += 126;
+    }
+}
+
+VerinProEffectList::~VerinProEffectList()
+{
+    box.removeListener (this);
+    for (auto* button : {&saveButton, &refreshButton, &importButton})
+    {
+        button->removeListener (this);
+        button->setLookAndFeel (nullptr);
+    }
+}
+
+void VerinProEffectList::addTo (VerinProControls& controls)
+{
+    for (juce::Component* c :
+         std::initializer_list<juce::Component*>{&label, &box, &saveButton, &refreshButton, &importButton})
+        controls.addGeneral (*c);
+}
+
+void VerinProEffectList::rebuild()
+{
+    const auto combined = presets.combinedList();
+    if (combined.empty())
+        return;
+    box.clear (juce::dontSendNotification);
+    const auto& entries = combined.all();
+    for (size_t k = 0; k < entries.size(); ++k)
+        if (!entries[k].name.empty())
+            box.addItem (juce::String::fromUTF8 (entries[k].name.c_str()), static_cast<int> (k) + 1);
+    if (box.getNumItems() > 0)
+        box.setSelectedItemIndex (0, juce::dontSendNotification);
+}
+
+void VerinProEffectList::comboBoxChanged (juce::ComboBox*)
+{
+    choose (box.getSelectedId());
+}
+
+void VerinProEffectList::choose (int id)
+{
+    // After the card went away the box keeps its items while the lists are empty: such a
+    // choice names no preset and sends nothing.
+    const auto entry = presets.combinedEntry (id);
+    if (!entry)
+        return;
+    host.sendPreset (entry->record);
+}
+
+void VerinProEffectList::buttonClicked (juce::Button* button)
+{
+    if (button == &saveButton)
+        saveToList();
+    else if (button == &refreshButton)
+        refreshList();
+    else if (button == &importButton)
+        importFile();
+}
+
+juce::String VerinProEffectList::refusalOf (const EffectRecord& record)
+{
+    const auto refused = StorableRecord::firstRefused (record);
+    if (!refused)
+        return {};
+    const auto& p = *refused->parameter;
+    return utf8 ("保存失败,声卡当前效果的参数") + juce::String (p.namedKey.data(), p.namedKey.size()) + utf8 ("的值") +
+           juce::String (refused->value) + utf8 ("超出了") + juce::String (p.minimum) + "~" + juce::String (p.maximum) +
+           utf8 ("的范围!");
+}
+
+void VerinProEffectList::saveToList()
+{
+    add_name::NameBuffer nameBytes{};
+    add_name_window window (nameBytes);
+    window.setTopLeftPosition (saveButton.getScreenPosition() + juce::Point<int> (0, 20));
+    Dialogs::get().runModal (window);
+    const auto name = window.getResultName();
+    if (name.isEmpty())
+        return;
+    if (presets.savedCount() >= PresetStore::savedLimit)
+    {
+        showPageNotice (utf8 ("保存失败,列表已满!"));
+        return;
+    }
+    // A preset the files would refuse on reading is never stored: it would vanish at the
+    // next write after the user was told it was saved.
+    const auto record = host.currentRecord();
+    const auto refusal = refusalOf (record);
+    if (refusal.isNotEmpty())
+    {
+        showPageNotice (refusal);
+        return;
+    }
+    presets.addSaved ({name.toStdString(), record});
+    rebuild();
+    if (!presets.writeSaveFile())
+    {
+        showPageNotice (utf8 ("效果已加入列表,但写入保存文件失败!"));
+        return;
+    }
+    showPageNotice (utf8 ("保存成功!"));
+}
+
+void VerinProEffectList::refreshList()
+{
+    if (host.isDownloading())
+    {
+        showPageNotice (utf8 ("正在下载音效,^_^ "));
+        return;
+    }
+    refreshButton.setEnabled (false);
+    host.startDownload();
+}
+
+void VerinProEffectList::importFile()
+{
+    if (host.isDownloading())
+    {
+        showPageNotice (utf8 ("正在下载音效,^_^,等下载完成 "));
+        return;
+    }
+    const auto file = Dialogs::get().chooseFileToOpen (
+        utf8 ("打开效果文件"), juce::File::getSpecialLocation (juce::File::userDesktopDirectory), "*.bin");
+    const int result =
+        file == juce::File() ? PresetStore::badFile : presets.importFile (file.getFullPathName().toStdString());
+    if (result != PresetStore::imported)
+    {
+        showPageNotice (utf8 ("导入失败,文件异常"));
+        return;
+    }
+    rebuild();
+    if (!presets.writeSaveFile())
+    {
+        showPageNotice (utf8 ("效果已导入列表,但写入保存文件失败!"));
+        return;
+    }
+    showPageNotice (utf8 ("导入成功,请在列表中选取"));
+}

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "presets/EffectRecord.h"
+#include "presets/PresetStore.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class VerinProControls;
+
+// The effect list of the VerinPro page: the list box of the combined presets, a choice
+// from it sent to the card, "存到列表" (the card's effect stored under a name), "刷新列表"
+// (the online list downloaded) and "效果导入" (presets imported from a file).
+class VerinProEffectList : private juce::ComboBox::Listener, private juce::Button::Listener
+{
+public:
+    // What the list needs from its page.
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        virtual void sendPreset (const EffectRecord& preset) = 0;
+        // The card's effect as last read or sent.
+        virtual EffectRecord currentRecord() const = 0;
+        virtual bool isDownloading() const = 0;
+        virtual void startDownload() = 0;
+    };
+
+    VerinProEffectList (PresetStore& presets, Host& host, juce::LookAndFeel& buttonLook);
+    ~VerinProEffectList() override;
+
+    // Places the label, the box and the three buttons on the general tab.
+    void addTo (VerinProControls& controls);
+
+    // The box shows the combined list again (an empty combined list leaves it as it is).
+    void rebuild();
+
+    juce::ComboBox& getBox() { return box; }
+    juce::TextButton& getSaveButton() { return saveButton; }
+    juce::TextButton& getRefreshButton() { return refreshButton; }
+    juce::TextButton& getImportButton() { return importButton; }
+
+private:
+    void comboBoxChanged (juce::ComboBox*) override;
+    void buttonClicked (juce::Button* button) override;
+
+    void choose (int id);
+    void saveToList();
+    void refreshList();
+    void importFile();
+    // The refusal of a record the preset files could not read back, or an empty text.
+    static juce::String refusalOf (const EffectRecord& record);
+
+    PresetStore& presets;
+    Host& host;
+    juce::Label label;
+    juce::ComboBox box;
+    juce::TextButton saveButton, refreshButton, importButton;
+
+    JUCE_DECLARE_NON_COPYABLE (VerinProEffectList)
+};

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/SettingFolder.h"
+
+#include "platform/ProgramFolder.h"
+
+#include <cstdlib>
+
+namespace
+{
+juce::File& overridden()
+{
+    static juce::File folder;
+    return folder;
+}
+
+juce::File userDataFolder()
+{
+    const char* dataHome = std::getenv ("XDG_DATA_HOME");
+    // The specification of the variable allows absolute paths only.
+    if (dataHome != nullptr && juce::File::isAbsolutePath (dataHome))
+        return juce::File (dataHome).getChildFile ("sorell");
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share/sorell");
+}
+} // namespace
+
+juce::File SettingFolder::get()
+{
+    if (overridden() != juce::File())
+        return overridden();
+    const auto program = ProgramFolder::get();
+    const auto setting = program.getChildFile ("setting");
+    if (setting.isDirectory() ? setting.hasWriteAccess() : program.hasWriteAccess())
+        return program;
+    return userDataFolder();
+}
+
+void SettingFolder::overrideForTests (const juce::File& folder)
+{
+    overridden() = folder;
+}
