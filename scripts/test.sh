@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds everything with warnings as errors and runs every test (unit, integration, gui,
-# fuzz), then the unit and integration tests again under the address and undefined-
-# behaviour sanitizers and the threaded ones under the thread sanitizer; exits non-zero on
-# any failure. Benchmarks are not built here (scripts/bench.sh builds and runs them).
+# Builds everything with warnings as errors under the address and undefined-behaviour
+# sanitizers and runs every test there (unit, integration, gui, with the real panel, the
+# simulator and the device libraries instrumented); then the threaded integration tests
+# under the thread sanitizer and the fuzz targets; exits non-zero on any failure.
+# Benchmarks are not built here (scripts/bench.sh builds and runs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -12,31 +13,26 @@ step() { echo "== $1 ($((SECONDS - started)) s)"; }
 
 scripts/install-deps.sh --tests
 
+# Objects are cached under paths relative to the checkout, so another clone reuses them.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+
 # Line tables are enough for the sanitizers' and the tests' backtraces, and keep objects
 # small and links fast.
-common=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORELL_WERROR=ON -DSORELL_LIGHT_DEBUG_INFO=ON)
+common=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORELL_WERROR=ON -DSORELL_LIGHT_DEBUG_INFO=ON -DSORELL_BENCH=OFF)
 
-step "build"
-cmake -S . -B build "${common[@]}"
-cmake --build build -j"$jobs"
-mkdir -p build/test-artifacts
+step "build (address and undefined-behaviour sanitizers)"
+cmake -S . -B build/checked "${common[@]}" -DSORELL_SANITIZE_ADDRESS=ON
+cmake --build build/checked -j"$jobs"
+mkdir -p build/checked/test-artifacts
 step "tests"
-ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
-
-# Memory errors and undefined behaviour in the panel, the simulator and the device
-# libraries, in a tree of their own.
-step "address and undefined-behaviour sanitizers"
-cmake -S . -B build/asan "${common[@]}" -DSORELL_SANITIZE_ADDRESS=ON -DSORELL_BENCH=OFF
-cmake --build build/asan -j"$jobs" --target sorell-unit-tests sorell-integration-tests
-mkdir -p build/asan/test-artifacts
 ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-  ctest --test-dir build/asan --output-on-failure -j"$jobs" --timeout 300 -L 'unit|integration'
+  ctest --test-dir build/checked --output-on-failure -j"$jobs" --timeout 300 -LE fuzz
 
 # The worker thread and the pages share the driver channel, and the device libraries call
 # back on threads of their own while the pages that receive their events come and go: the
 # integration tests of both run again under the thread sanitizer, in a tree of their own.
 step "thread sanitizer"
-cmake -S . -B build/tsan "${common[@]}" -DSORELL_SANITIZE_THREAD=ON -DSORELL_BENCH=OFF
+cmake -S . -B build/tsan "${common[@]}" -DSORELL_SANITIZE_THREAD=ON
 cmake --build build/tsan -j"$jobs" --target sorell-integration-tests
 mkdir -p build/tsan/test-artifacts
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan --output-on-failure -j"$jobs" --timeout 300 \

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/CardEndpoints.h"
 
-#include "platform/RuntimeFolder.h"
+#include "platform/EndpointSources.h"
 
 #include <map>
 
@@ -24,11 +24,6 @@ std::map<int, juce::String> cardNames (const juce::String& cardsText)
         names[trimmed.getIntValue()] = longName.trim();
     }
     return names;
-}
-
-juce::String readText (const juce::File& file)
-{
-    return file.existsAsFile() ? file.loadFileAsString() : juce::String();
 }
 } // namespace
 
@@ -119,9 +114,9 @@ std::vector<CardEndpoints::Endpoint> CardEndpoints::parsePublished (const juce::
 
 std::vector<CardEndpoints::Endpoint> CardEndpoints::systemEndpoints()
 {
-    const juce::File asound ("/proc/asound");
-    auto endpoints = parseAlsa (readText (asound.getChildFile ("pcm")), readText (asound.getChildFile ("cards")));
-    const auto published = parsePublished (readText (RuntimeFolder::get().getChildFile ("endpoints")));
+    const auto& sources = EndpointSources::get();
+    auto endpoints = parseAlsa (sources.alsaPcmText(), sources.alsaCardsText());
+    const auto published = parsePublished (sources.publishedText());
     endpoints.insert (endpoints.end(), published.begin(), published.end());
     return endpoints;
 }

@@ -30,6 +30,18 @@ void sub_window_normal_texiao_set::closeButtonPressed()
     exitModalState (1);
 }
 
+void sub_window_normal_texiao_set::cardLeft()
+{
+    // A card that leaves during an upload never reports its end; the window would refuse
+    // to close for good, so it hears of the failure.
+    if (!content->isBusy())
+        return;
+    auto* failed = new MyMsg();
+    failed->setText (Sentinel::progressMessage);
+    failed->setValue (UpgradeStatus::failed);
+    postMessage (failed);
+}
+
 void sub_window_normal_texiao_set::handleMessage (const juce::Message& message)
 {
     const auto* msg = dynamic_cast<const MyMsg*> (&message);

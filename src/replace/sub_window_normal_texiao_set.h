@@ -19,6 +19,9 @@ public:
 
     brivel_normal_texiao_set& getContent() { return *content; }
 
+    // The opener's card went away: an upload under way has failed.
+    void cardLeft();
+
     // Opens the window for a key of the opener's card and returns when it has closed. Its
     // top-left corner lies at (200, -220) from the first custom effect button's position on
     // the screen. openWindow points to the window while it is open, and forgets it by

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/CardEndpoints.h"
+#include "unit/FakeEndpointSources.h"
 
 #include <gtest/gtest.h>
 
@@ -129,4 +130,18 @@ TEST (CardEndpoint, FindsTheSimulatorsPublishedEndpoints)
         ::unsetenv ("SORELL_RUNTIME_DIR");
     else
         ::setenv ("SORELL_RUNTIME_DIR", previous.toRawUTF8(), 1);
+}
+
+TEST (CardEndpoint, SearchesTheSystemsSourcesAlsaFirst)
+{
+    FakeEndpointSources sources;
+    EXPECT_EQ (CardEndpoints::findCardEndpoint ("SorellKestra", "SR-Kestra"), 0) << "no endpoints at all";
+
+    sources.texts.cards = " 1 [Kestra         ]: USB-Audio - SR-Kestra\n";
+    sources.texts.pcm = "01-00: USB Audio : USB Audio : playback 1 : capture 1\n";
+    sources.publish ("SorellKestra Out");
+    EXPECT_EQ (CardEndpoints::findCardEndpoint ("SorellKestra", "SR-Kestra"), 2) << "ALSA's device comes first";
+
+    sources.texts.cards = "garbage";
+    EXPECT_EQ (CardEndpoints::findCardEndpoint ("SorellKestra", "SR-Kestra"), 1);
 }

@@ -7,7 +7,7 @@
 #include "support/RecordingSoundSettings.h"
 #include "unit/HidCtrlFake.h"
 #include "unit/PanelHostFake.h"
-#include "unit/PublishedEndpoints.h"
+#include "unit/FakeEndpointSources.h"
 
 #include <gtest/gtest.h>
 
@@ -230,15 +230,15 @@ TEST_F (KorvoPageFixture, BothUnavailableCodesTakeThePageDown)
 
 TEST_F (KorvoPageFixture, DriverHeldByAnotherDeviceIsAskedAboutAndTheSoundSettingsOpenOnOk)
 {
-    PublishedEndpoints endpoints;
+    FakeEndpointSources endpoints;
     host.driverOpen = false;
 
     // Only the card's second name: the driver is missing, not held.
-    ASSERT_TRUE (endpoints.publish ("Speakers (SR-Kestra)"));
+    endpoints.publish ("Speakers (SR-Kestra)");
     plug();
     EXPECT_TRUE (dialogs->shown.empty());
 
-    ASSERT_TRUE (endpoints.publish ("SorellKestra Out 1/2"));
+    endpoints.publish ("SorellKestra Out 1/2");
     dialogs->confirmAnswers = {false};
     plug();
     ASSERT_EQ (dialogs->shown.size(), 1u);

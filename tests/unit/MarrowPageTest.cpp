@@ -8,7 +8,7 @@
 #include "support/RecordingSoundSettings.h"
 #include "unit/HidCtrlFake.h"
 #include "unit/PanelHostFake.h"
-#include "unit/PublishedEndpoints.h"
+#include "unit/FakeEndpointSources.h"
 
 #include <gtest/gtest.h>
 
@@ -278,13 +278,13 @@ TEST_F (MarrowPageFixture, UpgradeStartsThroughByte54)
 
 TEST_F (MarrowPageFixture, DriverHeldQuestionUsesTheMarrowNames)
 {
-    PublishedEndpoints endpoints;
+    FakeEndpointSources endpoints;
     host.driverOpen = false;
-    ASSERT_TRUE (endpoints.publish ("SorellKestra Out"));
+    endpoints.publish ("SorellKestra Out");
     plug();
     EXPECT_TRUE (dialogs->shown.empty()) << "another card's name";
 
-    ASSERT_TRUE (endpoints.publish ("SorellLarkin Out"));
+    endpoints.publish ("SorellLarkin Out");
     dialogs->confirmAnswers = {true};
     plug();
     ASSERT_EQ (dialogs->shown.size(), 1u);

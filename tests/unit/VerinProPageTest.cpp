@@ -9,10 +9,12 @@
 #include "platform/Utf8.h"
 #include "presets/FactoryPresets.h"
 #include "presets/add_name_window.h"
+#include "replace/sub_window_normal_texiao_set.h"
 #include "support/MessagePump.h"
 #include "support/RecordingDialogs.h"
 #include "unit/HidCtrlFake.h"
 #include "unit/PresetTestData.h"
+
 
 #include <gtest/gtest.h>
 
@@ -511,27 +513,39 @@ TEST_F (VerinProPage, ImportTakesAFileAndWritesTheSaveFile)
     EXPECT_EQ (dialogs->shown.back().text, utf8 ("导入失败,文件异常"));
 }
 
-TEST_F (VerinProPage, ProgressGoesToAnOpenReplacementWindowAndBackToThePageWhenItCloses)
+TEST_F (VerinProPage, ARightClickedKeyOpensItsReplacementWindowWhichTakesTheProgressWhileOpen)
 {
-    struct Window : juce::Component, juce::MessageListener
-    {
-        std::vector<int> statuses;
-        void handleMessage (const juce::Message& m) override
-        {
-            if (const auto* msg = dynamic_cast<const MyMsg*> (&m); msg && msg->getText() == Sentinel::progressMessage)
-                statuses.push_back (msg->getValue());
-        }
-    };
     plug ("VerinPro", "1.1.5", "3.1.0");
-    auto window = std::make_unique<Window>();
-    page->setReplacementWindow (window.get());
-    fake.status = 125;
-    fire (5);
-    EXPECT_EQ (window->statuses, std::vector<int>{125});
-    EXPECT_EQ (page->getFirmware().getProgressText(), utf8 ("等待升级"));
+    auto& key = controls().customKeys[4];
+    int slot = 0;
+    juce::String model, shown;
+    bool busyAfterGone = true;
+    dialogs->onModal = [&] (juce::DialogWindow& window)
+    {
+        auto& replacement = dynamic_cast<sub_window_normal_texiao_set&> (window);
+        slot = replacement.getContent().getSlot();
+        model = replacement.getContent().getModelKey();
+        fake.status = 125;
+        fire (5);
+        shown = replacement.getContent().getProgressText();
+        fire (1); // the card leaves mid-upload: the window may close again
+        busyAfterGone = replacement.getContent().isBusy();
+        return 1;
+    };
+    const juce::MouseEvent right (juce::Desktop::getInstance().getMainMouseSource(), {},
+                                  juce::ModifierKeys::rightButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &key, &key,
+                                  juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
+    page->mouseDown (right);
+    clickNow (key);
 
-    window.reset(); // closed without telling the page: the weak reference notices
-    fire (5);
+    EXPECT_EQ (slot, 5);
+    EXPECT_EQ (model, "VerinP");
+    EXPECT_EQ (shown, "12.5%");
+    EXPECT_FALSE (busyAfterGone);
+    EXPECT_TRUE (fake.sends.empty()) << "the right click chose no key";
+
+    plug ("VerinPro", "1.1.5", "3.1.0");
+    fire (5); // the window has gone: the page shows the progress itself again
     EXPECT_EQ (page->getFirmware().getProgressText(), "12.5%");
 }
 

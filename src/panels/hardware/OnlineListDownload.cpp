@@ -2,13 +2,11 @@
 #include "panels/hardware/OnlineListDownload.h"
 
 #include "panels/hardware/PageNotice.h"
-#include "platform/SafeFileWriter.h"
 #include "presets/HttpFetch.h"
 #include "presets/OnlineListReader.h"
-#include "presets/PresetFileText.h"
 
-OnlineListDownload::OnlineListDownload (PresetStore& store, juce::File settingFolder, Host& pageHost)
-    : juce::Thread ("download thread"), presets (store), folder (std::move (settingFolder)), host (pageHost)
+OnlineListDownload::OnlineListDownload (PresetStore& store, Host& pageHost)
+    : juce::Thread ("download thread"), presets (store), host (pageHost)
 {
 }
 
@@ -17,13 +15,12 @@ OnlineListDownload::~OnlineListDownload()
     stop();
 }
 
-void OnlineListDownload::start (const VersionState& versions, int session)
+void OnlineListDownload::start (const VersionState& versions)
 {
     // The last download clears its flag just before its thread returns.
     waitForThreadToExit (-1);
     path = versions.onlineListPath();
     files = versions.presetFiles();
-    startedSession = session;
     cancel.reset();
     downloading = true;
     startThread();
@@ -45,12 +42,6 @@ bool OnlineListDownload::underMessageLock (const std::function<void()>& work)
     return true;
 }
 
-void OnlineListDownload::cache (const std::vector<PresetEntry>& entries) const
-{
-    const auto target = files.listPath (folder.getFullPathName().toStdString());
-    SafeFileWriter::write (target, PresetFileText::file (entries));
-}
-
 void OnlineListDownload::run()
 {
     const auto document = FetchXml (path, EffectServer::primary(), EffectServer::fallback(), timeouts, &cancel);
@@ -65,15 +56,14 @@ void OnlineListDownload::run()
     }
     else if (auto entries = OnlineListReader::read (*document))
     {
-        if (!entries->empty())
-            cache (*entries);
+        // Cached in the files of the card it was fetched for; shown only while that card's
+        // generation is still the connected one.
+        const auto stored = presets.storeDownload (std::move (*entries), files);
         if (!underMessageLock (
                 [&]
                 {
-                    if (host.cardSession() != startedSession)
-                        return;
-                    presets.replaceOnlineList (std::move (*entries));
-                    host.onlineListChanged();
+                    if (stored.installed)
+                        host.onlineListChanged();
                 }))
             return;
     }

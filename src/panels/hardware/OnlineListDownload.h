@@ -25,14 +25,11 @@ public:
     {
     public:
         virtual ~Host() = default;
-        // Counts the card's arrivals and departures: a list fetched for another card is
-        // cached in its file but not shown.
-        virtual int cardSession() const = 0;
         virtual void onlineListChanged() = 0;
         virtual void downloadEnded() = 0;
     };
 
-    OnlineListDownload (PresetStore& presets, juce::File settingFolder, Host& host);
+    OnlineListDownload (PresetStore& presets, Host& host);
     ~OnlineListDownload() override;
 
     // Set from the start until the thread has re-enabled the refresh button.
@@ -40,7 +37,7 @@ public:
 
     // Starts the download for the card of these versions; the caller has checked that none
     // runs.
-    void start (const VersionState& versions, int session);
+    void start (const VersionState& versions);
 
     // Ends a running download at once and waits for its thread.
     void stop();
@@ -50,13 +47,10 @@ public:
 
 private:
     void run() override;
-    // Writes the list file of the generation the download was started for.
-    void cache (const std::vector<PresetEntry>& entries) const;
     // Runs `work` under the message-thread lock; false when the page went first.
     bool underMessageLock (const std::function<void()>& work);
 
     PresetStore& presets;
-    const juce::File folder;
     Host& host;
     HttpTimeouts timeouts;
     HttpCancel cancel;
@@ -65,5 +59,4 @@ private:
     // Set by start() before the thread runs, read only by the thread.
     juce::String path;
     PresetFileSet files = PresetFileSet::forCard (100, false);
-    int startedSession = 0;
 };

@@ -73,15 +73,8 @@ void StandardHardwarePage::cardGone()
     setSwitchesEnabled (false);
     firmware.cardGone();
     reportToContainer (Sentinel::modeOff);
-    // A card that leaves during an upload never reports its end; the window would refuse to
-    // close for good, so it hears of the failure.
-    if (replaceWindow != nullptr && replaceWindow->getContent().isBusy())
-    {
-        auto* failed = new MyMsg();
-        failed->setText (Sentinel::progressMessage);
-        failed->setValue (UpgradeStatus::failed);
-        replaceWindow->postMessage (failed);
-    }
+    if (replaceWindow != nullptr)
+        replaceWindow->cardLeft();
 }
 
 void StandardHardwarePage::cardPresent()

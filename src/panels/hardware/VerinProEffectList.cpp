@@ -3,7 +3,7 @@
 
 #include "panels/hardware/PageNotice.h"
 #include "panels/hardware/VerinProControls.h"
-#include "presets/StorableRecord.h"
+#include "presets/PresetNotices.h"
 #include "presets/add_name_window.h"
 
 VerinProEffectList::VerinProEffectList (PresetStore& store, Host& pageHost, juce::LookAndFeel& buttonLook)
@@ -95,17 +95,6 @@ void VerinProEffectList::buttonClicked (juce::Button* button)
         importFile();
 }
 
-juce::String VerinProEffectList::refusalOf (const EffectRecord& record)
-{
-    const auto refused = StorableRecord::firstRefused (record);
-    if (!refused)
-        return {};
-    const auto& p = *refused->parameter;
-    return utf8 ("保存失败,声卡当前效果的参数") + juce::String (p.namedKey.data(), p.namedKey.size()) + utf8 ("的值") +
-           juce::String (refused->value) + utf8 ("超出了") + juce::String (p.minimum) + "~" + juce::String (p.maximum) +
-           utf8 ("的范围!");
-}
-
 void VerinProEffectList::saveToList()
 {
     add_name::NameBuffer nameBytes{};
@@ -115,28 +104,35 @@ void VerinProEffectList::saveToList()
     const auto name = window.getResultName();
     if (name.isEmpty())
         return;
-    if (presets.savedCount() >= PresetStore::savedLimit)
+    const auto result = presets.addSaved ({name.toStdString(), host.currentRecord()});
+    if (result.kind == PresetStore::SaveResult::Kind::listFull)
     {
         showPageNotice (utf8 ("保存失败,列表已满!"));
         return;
     }
     // A preset the files would refuse on reading is never stored: it would vanish at the
     // next write after the user was told it was saved.
-    const auto record = host.currentRecord();
-    const auto refusal = refusalOf (record);
-    if (refusal.isNotEmpty())
+    if (result.kind == PresetStore::SaveResult::Kind::outOfRange)
     {
-        showPageNotice (refusal);
+        showPageNotice (utf8 (PresetNotices::outOfRange (result)));
         return;
     }
-    presets.addSaved ({name.toStdString(), record});
     rebuild();
-    if (!presets.writeSaveFile())
+    if (!presets.writeSaveFile (presets.files()))
     {
         showPageNotice (utf8 ("效果已加入列表,但写入保存文件失败!"));
         return;
     }
     showPageNotice (utf8 ("保存成功!"));
+}
+
+juce::String VerinProEffectList::importRefusal (int result)
+{
+    if (result == PresetStore::fileTooLarge)
+        return utf8 (PresetNotices::importTooLarge());
+    if (result == PresetStore::savedListFull)
+        return utf8 ("保存失败,列表已满!");
+    return utf8 ("导入失败,文件异常");
 }
 
 void VerinProEffectList::refreshList()
@@ -163,11 +159,11 @@ void VerinProEffectList::importFile()
         file == juce::File() ? PresetStore::badFile : presets.importFile (file.getFullPathName().toStdString());
     if (result != PresetStore::imported)
     {
-        showPageNotice (utf8 ("导入失败,文件异常"));
+        showPageNotice (importRefusal (result));
         return;
     }
     rebuild();
-    if (!presets.writeSaveFile())
+    if (!presets.writeSaveFile (presets.files()))
     {
         showPageNotice (utf8 ("效果已导入列表,但写入保存文件失败!"));
         return;

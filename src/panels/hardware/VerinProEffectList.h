@@ -48,8 +48,8 @@ private:
     void saveToList();
     void refreshList();
     void importFile();
-    // The refusal of a record the preset files could not read back, or an empty text.
-    static juce::String refusalOf (const EffectRecord& record);
+    // What the user is told when the store refuses an import.
+    static juce::String importRefusal (int result);
 
     PresetStore& presets;
     Host& host;

@@ -6,8 +6,10 @@
 #include "panels/bound/BoundToggleGroup.h"
 #include "panels/hardware/HardwarePanel.h"
 #include "panels/hardware/SampleRateSwitch.h"
+#include "panels/hardware/PageNotice.h"
 #include "platform/SettingFolder.h"
 #include "platform/Utf8.h"
+#include "presets/PresetNotices.h"
 
 namespace
 {
@@ -28,7 +30,7 @@ VerinProHardware::VerinProHardware (HidCtrlLibrary lib, int pauseMs)
     : CardPage (model, lib), blocks (getLibrary(), pauseMs), presets (settingRoot()),
       firmware (getLibrary(), *this, {VerinProBlocks::triggerByte}), effectList (presets, *this, controls.keyLook),
       scenes (getLibrary(), controls.keyLook, [this] { blocks.buttonPass(); }),
-      download (presets, SettingFolder::get(), *this)
+      download (presets, *this)
 {
     effectList.addTo (controls);
     scenes.addTo (controls);
@@ -103,7 +105,6 @@ void VerinProHardware::cardGone()
     blocks.clear();
     texts = {};
     versions = {};
-    ++session;
     linkActive = false;
     reportCard (0, Sentinel::noCardModel);
     setEnabled (false);
@@ -115,6 +116,8 @@ void VerinProHardware::cardGone()
     reportToContainer (Sentinel::modeOff);
     presets.clear();
     updateSaveEffectButton();
+    if (replaceWindow != nullptr)
+        replaceWindow->cardLeft();
 }
 
 void VerinProHardware::cardPresent()
@@ -122,7 +125,6 @@ void VerinProHardware::cardPresent()
     blocks.readDeviceInfo();
     texts = DeviceInfoTexts::from (blocks.deviceInfo());
     versions = VersionState::from (texts);
-    ++session;
     reportCard (1, texts.description());
     setEnabled (true);
     firmware.cardPresent();
@@ -143,9 +145,13 @@ void VerinProHardware::showCardsPresets()
 {
     const auto files = versions.presetFiles();
     presets.loadListFile (files);
-    presets.loadSaveFile (files);
+    const auto saveFile = presets.loadSaveFile (files);
     presets.buildCombinedList (files);
     effectList.rebuild();
+    if (!saveFile.setAside.empty())
+        showPageNotice (utf8 (PresetNotices::setAside (saveFile.setAside)));
+    else if (saveFile.keptInPlace)
+        showPageNotice (utf8 (PresetNotices::keptInPlace (files.savePath (settingRoot()))));
 }
 
 void VerinProHardware::uiReady()
@@ -195,15 +201,10 @@ void VerinProHardware::changeUiByte (size_t index, uint8_t value)
     BlockField::byte (index).write (blocks.uiByButton(), value);
 }
 
-juce::MessageListener* VerinProHardware::replacementWindow() const
-{
-    return dynamic_cast<juce::MessageListener*> (replaceWindow.getComponent());
-}
-
 void VerinProHardware::mouseDown (const juce::MouseEvent& event)
 {
     // A right click on a custom key is meant for the replacement of its sound effect, never
-    // for playing it; the replacement window opens here once the panel has one.
+    // for playing it.
     for (const auto& key : controls.customKeys)
         if (event.eventComponent == &key)
             customPressIsPopup = event.mods.isPopupMenu();
@@ -231,6 +232,16 @@ void VerinProHardware::customKeyClicked (int key)
     // starts afresh.
     customPressIsPopup = false;
     if (popup)
+    {
+        openReplacementWindow (key + 1);
         return;
+    }
     changeUiByte (VerinProBlocks::customKeyByte, static_cast<uint8_t> (key + 1));
+}
+
+void VerinProHardware::openReplacementWindow (int slot)
+{
+    const auto model = getFamily().replacementModel;
+    sub_window_normal_texiao_set::open (slot, juce::String::fromUTF8 (model.data(), static_cast<int> (model.size())),
+                                        controls.customKeys.front().getScreenPosition(), getLibrary(), replaceWindow);
 }

@@ -13,6 +13,7 @@
 #include "panels/hardware/VerinProScenes.h"
 #include "panels/hardware/VersionState.h"
 #include "presets/PresetStore.h"
+#include "replace/sub_window_normal_texiao_set.h"
 
 // The hardware page of the VerinPro card and its variants (VerinProM, VerinAI, VerinAIM):
 // the card's general and advanced settings, its custom keys, effect list, scenes and
@@ -38,10 +39,6 @@ public:
     void saveEffect() const { getLibrary().saveF10Setting(); }
 
     void mouseDown (const juce::MouseEvent& event) override;
-
-    // The sound-effect replacement window registers while it is open (the page keeps a weak
-    // reference to it); meanwhile it receives the upgrade progress instead of the page.
-    void setReplacementWindow (juce::Component* window) { replaceWindow = window; }
 
     VerinProControls& getControls() { return controls; }
     FirmwareUpgrade& getFirmware() { return firmware; }
@@ -78,22 +75,22 @@ private:
     bool isTabOn (const juce::ToggleButton& tab) const { return tab.isVisible() && tab.getToggleState(); }
     void buttonClicked (juce::Button* button) override;
     void customKeyClicked (int key);
+    void openReplacementWindow (int slot);
 
     // FirmwareUpgrade::Host
     uint8_t uiByte (size_t index) const override { return blocks.ui().sent()[index]; }
     void changeUiByte (size_t index, uint8_t value) override;
     void rereadUiBlock() override { blocks.readUi(); }
     juce::String softwareVersion() const override { return texts.softwareVersion; }
-    juce::MessageListener* replacementWindow() const override;
+    juce::MessageListener* replacementWindow() const override { return replaceWindow.getComponent(); }
 
     // VerinProEffectList::Host
     void sendPreset (const EffectRecord& preset) override { blocks.sendPreset (preset); }
     EffectRecord currentRecord() const override { return blocks.currentRecord(); }
     bool isDownloading() const override { return download.isDownloading(); }
-    void startDownload() override { download.start (versions, session); }
+    void startDownload() override { download.start (versions); }
 
     // OnlineListDownload::Host
-    int cardSession() const override { return session; }
     void onlineListChanged() override { effectList.rebuild(); }
     void downloadEnded() override { effectList.getRefreshButton().setEnabled (true); }
 
@@ -101,12 +98,11 @@ private:
     DeviceInfoTexts texts;
     VersionState versions;
     PresetStore presets;
-    int session = 0;
     bool linkActive = false;
     VerinProControls::Tab currentTab = VerinProControls::Tab::general;
 
-    // The open replacement window, or null.
-    juce::Component::SafePointer<juce::Component> replaceWindow;
+    // The sound-effect replacement window while it is open; it takes the upgrade progress.
+    juce::Component::SafePointer<sub_window_normal_texiao_set> replaceWindow;
     // Whether the last press on a custom key asked for its menu (right click).
     bool customPressIsPopup = false;
 
