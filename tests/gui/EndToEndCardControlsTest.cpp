@@ -45,9 +45,11 @@ protected:
         auto& bar = slider (model, id);
         const auto area = layout().inContent (bar);
         const auto expected = juce::roundToInt (bar.getPositionOfValue (value));
-        const auto fill = bar.findColour (juce::Slider::thumbColourId);
+        const auto empty = bar.findColour (juce::Slider::backgroundColourId);
+        // Left of the outline at its right end.
+        const auto inside = area.withTrimmedRight (1);
         return waitForShot (name, [&] (const juce::Image& shot)
-                            { return std::abs (fillEnd (shot, area, fill) - expected) <= 3; });
+                            { return std::abs (fillEnd (shot, inside, empty) - expected) <= 3; });
     }
 
     bool waitForByte (const char* family, const char* blockName, size_t index, int value)
@@ -118,13 +120,13 @@ TEST_F (EndToEndCardControls, VerinProSwitchesKeysScenesRateAndNoiseReductionRea
     const auto model = CardModel::verinPro;
     const auto on = layout().cardControl (model, "chargingOn");
     const auto off = layout().cardControl (model, "chargingOff");
-    ASSERT_TRUE (waitForShot ("e2e_verinpro_charging_on", [&] (const juce::Image& s) { return switchedOn (s, on); })
-                     .isValid())
+    ASSERT_TRUE (
+        waitForShot ("e2e_verinpro_charging_on", [&] (const juce::Image& s) { return switchedOn (s, on); }).isValid())
         << "the page shows the card's charging switched on";
     ASSERT_TRUE (click (off)) << panel().error();
     EXPECT_TRUE (waitForByte ("verinp", "ui", VerinProBlocks::chargingByte, 0));
-    EXPECT_TRUE (waitForShot ("e2e_verinpro_charging_off", [&] (const juce::Image& s)
-                              { return switchedOn (s, off) && !switchedOn (s, on); })
+    EXPECT_TRUE (waitForShot ("e2e_verinpro_charging_off",
+                              [&] (const juce::Image& s) { return switchedOn (s, off) && !switchedOn (s, on); })
                      .isValid());
 
     ASSERT_TRUE (choose (layout().cardControl (model, "aiChannel"), 1)) << panel().error();

@@ -40,8 +40,9 @@ protected:
         const auto before = panel().screenshot (name + "_before");
         if (!click (layout().bounds ({button})))
             return {};
-        return waitForShot (name, [&] (const juce::Image& shot)
-                            { return differingPixels (before, shot, control) * 4 > control.getWidth() * control.getHeight(); });
+        return waitForShot (
+            name, [&] (const juce::Image& shot)
+            { return differingPixels (before, shot, control) * 4 > control.getWidth() * control.getHeight(); });
     }
 
     juce::Point<int> pinAt (juce::uint32 node, int channel, bool isInput) const
@@ -85,7 +86,10 @@ TEST_F (EndToEndDriver, DriverPageSwitchesSlidersAndRateBarBoxesReachTheDriver)
 
     ASSERT_TRUE (choose (firstSwitch, 1)) << panel().error(); // "打开"
     const auto& pair = VerinSoftPanel::routePairs[0];
-    EXPECT_TRUE (waitFor ([&] { return cellsConnected ({pair.cell0(), pair.cell1()}); }))
+    EXPECT_TRUE (waitFor (
+        [&] {
+            return cellsConnected ({pair.cell0(), pair.cell1()});
+        }))
         << "the switch connects its two cells of the driver's matrix";
 
     const auto speed = layout().bounds ({"driverPage", "verinPage", "speedSlider"});
@@ -105,9 +109,10 @@ TEST_F (EndToEndDriver, DriverPageSwitchesSlidersAndRateBarBoxesReachTheDriver)
     const auto verinPage = panel().screenshot ("e2e_driver_before_korvo");
     client ("set", "driver", "ducking", 1);
     client ("set", "driver", "pid", 7293);
-    ASSERT_TRUE (waitForShot ("e2e_page_driver_korvo", [&] (const juce::Image& shot)
-                              { return differingPixels (verinPage, shot, depth) * 4 > depth.getWidth() * depth.getHeight(); })
-                     .isValid())
+    ASSERT_TRUE (
+        waitForShot ("e2e_page_driver_korvo", [&] (const juce::Image& shot)
+                     { return differingPixels (verinPage, shot, depth) * 4 > depth.getWidth() * depth.getHeight(); })
+            .isValid())
         << "the Korvo sub-page replaces the Verin one";
     ASSERT_TRUE (panel().drag (depth.getCentre(), {depth.getX() - 20, depth.getCentreY()})) << panel().error();
     EXPECT_TRUE (waitForDriver ("duckingDepth", 0)) << "the depth bar dragged to its start";
@@ -122,8 +127,8 @@ TEST_F (EndToEndDriver, RoutingPageFollowsTheDriverAwayAndBack)
         << "the routing page shows its pins";
 
     client ("driver", "down");
-    ASSERT_TRUE (waitForShot ("e2e_routing_driver_down", [&] (const juce::Image& s) { return statusRowEmpty (s); })
-                     .isValid())
+    ASSERT_TRUE (
+        waitForShot ("e2e_routing_driver_down", [&] (const juce::Image& s) { return statusRowEmpty (s); }).isValid())
         << "the status row empties when the driver goes";
     // A drag without a driver: the page takes nothing.
     ASSERT_TRUE (panel().drag (pinAt (RouteGraph::asioOut, 0, false), pinAt (RouteGraph::deviceOut, 0, true)))

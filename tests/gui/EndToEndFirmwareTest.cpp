@@ -3,8 +3,8 @@
 // upgrade code typed, "检查升级", the notice, "开始升级", the question answered) that runs to
 // its end on a Tamsel card, and one that the card ends with an error on a Marrow card.
 // Screenshots stay in build/test-artifacts.
-#include "gui/EndToEndGui.h"
 #include "device/MessageCodes.h"
+#include "gui/EndToEndGui.h"
 #include "panels/hardware/CardPage.h"
 
 namespace
@@ -39,15 +39,21 @@ protected:
         return answerNotice() && waitFor ([&] { return card (family)["update"]["job"].toString() == "upgrade"; });
     }
 
-    size_t triggerByte() const
-    {
-        return static_cast<size_t> (layout().cardPage (model).getFamily().triggerByte);
-    }
+    size_t triggerByte() const { return static_cast<size_t> (layout().cardPage (model).getFamily().triggerByte); }
 
     int barFill (const juce::Image& shot)
     {
         const auto* bar = layout().cardPage (model).findChildWithID ("upgradeProgress");
-        return fillEnd (shot, control ("upgradeProgress"), bar->findColour (juce::ProgressBar::foregroundColourId));
+        return fillEnd (shot, control ("upgradeProgress"), bar->findColour (juce::ProgressBar::backgroundColourId));
+    }
+
+    // White strokes of the bar's text in the band of its middle, where the fill has none.
+    bool textReadable (const juce::Image& shot)
+    {
+        const auto bar = control ("upgradeProgress");
+        const auto band = bar.withTrimmedTop (bar.getHeight() * 35 / 100).withHeight (bar.getHeight() * 35 / 100);
+        const auto white = [] (juce::Colour c) { return c.getRed() > 230 && c.getGreen() > 230 && c.getBlue() > 230; };
+        return matchingPixels (shot, band, white) > 20;
     }
 
     // Waits until the page is there: its upgrade code box drawn over the empty page.
@@ -61,8 +67,9 @@ protected:
     juce::Image emptyWindow()
     {
         const auto line = layout().bounds ({"messageLine"});
-        return waitForShot ("e2e_upgrade_no_card", [&] (const juce::Image& shot)
-                            { return matchingPixels (shot, line, [] (juce::Colour c) { return c.getBrightness() > 0.9f; }) > 20; });
+        return waitForShot (
+            "e2e_upgrade_no_card", [&] (const juce::Image& shot)
+            { return matchingPixels (shot, line, [] (juce::Colour c) { return c.getBrightness() > 0.9f; }) > 20; });
     }
 
     const char* family = "tamsel";
@@ -85,17 +92,18 @@ TEST_F (EndToEndFirmware, TamselUpgradeRunsToItsEnd)
 
     ASSERT_TRUE (startUpgrade (idle)) << panel().error();
     const auto width = control ("upgradeProgress").getWidth();
-    EXPECT_TRUE (waitForShot ("e2e_upgrade_tamsel_running", [&] (const juce::Image& s)
-                              { return barFill (s) > 10 && barFill (s) < width - 10; })
+    EXPECT_TRUE (waitForShot ("e2e_upgrade_tamsel_running",
+                              [&] (const juce::Image& s) { return barFill (s) > 10 && barFill (s) < width - 10; })
                      .isValid())
         << "the bar fills as the card reports its progress";
 
     EXPECT_TRUE (waitFor ([&] { return card (family)["update"]["job"].toString() == "none"; }));
     EXPECT_EQ (static_cast<int> (card (family)["update"]["status"]), UpgradeStatus::full);
     EXPECT_EQ (byteOf (family, "ui", triggerByte()), 0) << "the card takes back its offer";
-    EXPECT_TRUE (waitForShot ("e2e_upgrade_tamsel_done", [&] (const juce::Image& s) { return barFill (s) >= width - 3; })
-                     .isValid())
-        << "the bar stands full at 升级完成！";
+    const auto done =
+        waitForShot ("e2e_upgrade_tamsel_done", [&] (const juce::Image& s) { return barFill (s) >= width - 3; });
+    EXPECT_TRUE (done.isValid()) << "the bar stands full at 升级完成！";
+    EXPECT_TRUE (textReadable (done)) << "and its text can be read on the fill";
     EXPECT_TRUE (panel().panelRunning());
 }
 
@@ -121,8 +129,9 @@ TEST_F (EndToEndFirmware, MarrowUpgradeThatTheCardEndsWithAnError)
     EXPECT_EQ (static_cast<int> (card (family)["update"]["status"]), UpgradeStatus::failed);
     EXPECT_EQ (byteOf (family, "ui", triggerByte()), 0) << "the card takes back its offer";
     const auto width = control ("upgradeProgress").getWidth();
-    EXPECT_TRUE (waitForShot ("e2e_upgrade_marrow_error", [&] (const juce::Image& s) { return barFill (s) >= width - 3; })
-                     .isValid())
-        << "the bar ends full with 升级出错，请拔插声卡再升级！";
+    const auto failed =
+        waitForShot ("e2e_upgrade_marrow_error", [&] (const juce::Image& s) { return barFill (s) >= width - 3; });
+    EXPECT_TRUE (failed.isValid()) << "the bar ends full with 升级出错，请拔插声卡再升级！";
+    EXPECT_TRUE (textReadable (failed)) << "which can be read on the fill";
     EXPECT_TRUE (panel().panelRunning());
 }

@@ -40,8 +40,7 @@ bool EndToEndGui::waitFor (const std::function<bool()>& condition, int timeoutMs
 }
 
 juce::Image EndToEndGui::waitForShot (const juce::String& name,
-                                      const std::function<bool (const juce::Image&)>& condition,
-                                      bool withWindowsAbove)
+                                      const std::function<bool (const juce::Image&)>& condition, bool withWindowsAbove)
 {
     juce::Image shot;
     const bool met = waitFor (
@@ -167,12 +166,13 @@ int EndToEndGui::matchingPixels (const juce::Image& shot, juce::Rectangle<int> c
     return count;
 }
 
-int EndToEndGui::fillEnd (const juce::Image& shot, juce::Rectangle<int> bar, juce::Colour fill)
+int EndToEndGui::fillEnd (const juce::Image& shot, juce::Rectangle<int> bar, juce::Colour empty)
 {
     const auto area = inShot (bar);
+    const int row = area.getY() + area.getHeight() * 7 / 8;
     int end = 0;
     for (int x = 0; x < area.getWidth(); ++x)
-        if (near (shot.getPixelAt (area.getX() + x, area.getCentreY()), fill))
+        if (!near (shot.getPixelAt (area.getX() + x, row), empty, 16))
             end = x + 1;
     return end;
 }

@@ -21,8 +21,9 @@ public:
     static int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> contentArea);
     static int matchingPixels (const juce::Image& shot, juce::Rectangle<int> contentArea,
                                const std::function<bool (juce::Colour)>& matches);
-    // How far from its left end a bar is filled with its colour, on the row through its middle.
-    static int fillEnd (const juce::Image& shot, juce::Rectangle<int> bar, juce::Colour fill);
+    // How far from its left end a bar is drawn in other colours than its empty colour, on a
+    // row near its bottom, below the text in its middle.
+    static int fillEnd (const juce::Image& shot, juce::Rectangle<int> bar, juce::Colour empty);
     static bool near (juce::Colour a, juce::Colour b, int tolerance = 48);
 
 protected:

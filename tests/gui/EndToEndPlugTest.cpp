@@ -100,17 +100,15 @@ TEST_F (EndToEndPlug, EachModelShowsItsPageAndUnpluggingBringsTheEmptyPageBack)
         // The VerinPro page leaves no place empty where another page has a control.
         ASSERT_FALSE (drawn.empty());
         // The card's description names its model in brackets; the main window's rule on it.
-        const bool withDriver =
-            MainContentComponent::descriptionShowsDriver ("(" + juce::String (m.model) + ")");
-        const auto shot = waitForShot (m.picture,
-                                       [&] (const juce::Image& s)
-                                       {
-                                           return std::all_of (drawn.begin(), drawn.end(),
-                                                               [&] (auto a) { return drawnOver (blank, s, a); }) &&
-                                                  std::all_of (empty.begin(), empty.end(),
-                                                               [&] (auto a) { return untouched (blank, s, a); }) &&
-                                                  driverControlsShown (blank, s) == withDriver;
-                                       });
+        const bool withDriver = MainContentComponent::descriptionShowsDriver ("(" + juce::String (m.model) + ")");
+        const auto shot = waitForShot (
+            m.picture,
+            [&] (const juce::Image& s)
+            {
+                return std::all_of (drawn.begin(), drawn.end(), [&] (auto a) { return drawnOver (blank, s, a); }) &&
+                       std::all_of (empty.begin(), empty.end(), [&] (auto a) { return untouched (blank, s, a); }) &&
+                       driverControlsShown (blank, s) == withDriver;
+            });
         EXPECT_TRUE (shot.isValid()) << "the card shows its own page and no other, with the driver's controls "
                                      << (withDriver ? "shown" : "hidden");
 
@@ -123,12 +121,9 @@ TEST_F (EndToEndPlug, EachModelShowsItsPageAndUnpluggingBringsTheEmptyPageBack)
         }
 
         client ("unplug", m.family);
-        const auto gone = waitForShot (juce::String (m.picture) + "_unplugged",
-                                       [&] (const juce::Image& s)
-                                       {
-                                           return untouched (blank, s, PageGeometry::pageArea) &&
-                                                  !driverControlsShown (blank, s);
-                                       });
+        const auto gone =
+            waitForShot (juce::String (m.picture) + "_unplugged", [&] (const juce::Image& s)
+                         { return untouched (blank, s, PageGeometry::pageArea) && !driverControlsShown (blank, s); });
         EXPECT_TRUE (gone.isValid()) << "unplugged, the page is empty again and the driver's controls go";
     }
     EXPECT_TRUE (panel().panelRunning());

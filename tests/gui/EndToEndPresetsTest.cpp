@@ -37,7 +37,8 @@ protected:
         work.createDirectory();
         ca = std::make_unique<TlsTestCa> (work.getChildFile ("ca"), "Sorell Test CA");
         const auto list = PresetFileText::file (
-            {{"云端一", FactoryPresets::all()[3].record}, {"云端二", FactoryPresets::all()[4].record}}, PresetForm::named);
+            {{"云端一", FactoryPresets::all()[3].record}, {"云端二", FactoryPresets::all()[4].record}},
+            PresetForm::named);
         const auto www = work.getChildFile ("www");
         const auto file = www.getChildFile (onlineList);
         file.getParentDirectory().createDirectory();
@@ -100,12 +101,14 @@ TEST_F (EndToEndPresets, DownloadedSavedAndImportedPresetsReachTheCard)
     const auto box = layout().cardControl (model, "effectList");
     const auto refresh = layout().cardControl (model, "refreshList");
     const auto line = layout().bounds ({"messageLine"});
-    const auto empty = waitForShot ("e2e_presets_no_card", [&] (const juce::Image& shot)
-                                    { return matchingPixels (shot, line, [] (juce::Colour c) { return c.getBrightness() > 0.9f; }) > 20; });
+    const auto empty = waitForShot (
+        "e2e_presets_no_card", [&] (const juce::Image& shot)
+        { return matchingPixels (shot, line, [] (juce::Colour c) { return c.getBrightness() > 0.9f; }) > 20; });
     ASSERT_TRUE (empty.isValid());
     client ("plug", "verinp", "--model", "VerinPro", "--software", "1.1.5", "--hardware", "3.0.5");
-    const auto shown = waitForShot ("e2e_presets_card", [&] (const juce::Image& shot)
-                                    { return differingPixels (empty, shot, refresh) * 2 > refresh.getWidth() * refresh.getHeight(); });
+    const auto shown =
+        waitForShot ("e2e_presets_card", [&] (const juce::Image& shot)
+                     { return differingPixels (empty, shot, refresh) * 2 > refresh.getWidth() * refresh.getHeight(); });
     ASSERT_TRUE (shown.isValid()) << "the VerinPro page is there";
 
     // Downloaded: the server's presets in the list file and in the list.
@@ -113,8 +116,8 @@ TEST_F (EndToEndPresets, DownloadedSavedAndImportedPresetsReachTheCard)
     ASSERT_TRUE (waitFor ([&] { return stored (false).size() == 2; })) << "the online list is cached in list_new.xml";
     const auto online = stored (false);
     EXPECT_EQ (online[0].name, std::string ("云端一_在线"));
-    ASSERT_TRUE (waitForShot ("e2e_presets_downloaded", [&] (const juce::Image& s)
-                              { return differingPixels (shown, s, box) > 0; })
+    ASSERT_TRUE (waitForShot ("e2e_presets_downloaded",
+                              [&] (const juce::Image& s) { return differingPixels (shown, s, box) > 0; })
                      .isValid())
         << "the list shows the first online preset";
     ASSERT_TRUE (choose (box, 1)) << panel().error();

@@ -141,10 +141,9 @@ PanelLayout::Dialog PanelLayout::fileChooserNameBox()
     // As the framework's own chooser builds its box for a file to open, in the program's look.
     dialog_lookfeel look;
     juce::WildcardFileFilter filter ("*.bin", {}, {});
-    juce::FileBrowserComponent browser (juce::FileBrowserComponent::openMode |
-                                            juce::FileBrowserComponent::canSelectFiles,
-                                        juce::File::getSpecialLocation (juce::File::userHomeDirectory), &filter,
-                                        nullptr);
+    juce::FileBrowserComponent browser (
+        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+        juce::File::getSpecialLocation (juce::File::userHomeDirectory), &filter, nullptr);
     juce::FileChooserDialogBox box ("layout", {}, browser, false,
                                     browser.findColour (juce::AlertWindow::backgroundColourId), nullptr);
     box.setLookAndFeel (&look);

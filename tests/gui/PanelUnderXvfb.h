@@ -64,9 +64,11 @@ public:
     // where the window is.
     juce::Image screenshotWithWindowsAbove (const juce::String& name);
 
-    // Where the main content starts in the window: below the window's own title bar.
+    // Where the main content starts in the window: inside the window's one-pixel border,
+    // below its own title bar.
     static constexpr int titleBarHeight = 30;
-    static juce::Point<int> contentOrigin() { return {0, titleBarHeight}; }
+    static constexpr int borderWidth = 1;
+    static juce::Point<int> contentOrigin() { return {borderWidth, borderWidth + titleBarHeight}; }
 
 private:
     bool run (const juce::StringArray& command);

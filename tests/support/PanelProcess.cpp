@@ -4,13 +4,13 @@
 #include "support/XvfbDisplay.h"
 
 #include <csignal>
-#include <string>
-#include <utility>
-#include <vector>
 #include <fcntl.h>
+#include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 PanelProcess::PanelProcess (const juce::File& runtimeFolder, Surroundings surroundings)
     : runtime (runtimeFolder), around (std::move (surroundings))
