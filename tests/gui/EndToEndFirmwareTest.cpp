@@ -68,7 +68,7 @@ protected:
     {
         const auto line = layout().bounds ({"messageLine"});
         return waitForShot (
-            "e2e_upgrade_no_card", [&] (const juce::Image& shot)
+            juce::String ("e2e_upgrade_no_card_") + family, [&] (const juce::Image& shot)
             { return matchingPixels (shot, line, [] (juce::Colour c) { return c.getBrightness() > 0.9f; }) > 20; });
     }
 

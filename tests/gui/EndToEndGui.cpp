@@ -52,6 +52,12 @@ juce::Image EndToEndGui::waitForShot (const juce::String& name,
     return met ? shot : juce::Image();
 }
 
+juce::String EndToEndGui::ownName (const juce::String& what)
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return juce::String (test->test_suite_name()) + "_" + test->name() + "_" + what;
+}
+
 bool EndToEndGui::click (juce::Rectangle<int> control, int button)
 {
     return panel().click (control.getCentre(), button);
@@ -75,7 +81,7 @@ bool EndToEndGui::choose (juce::Rectangle<int> comboBox, int steps)
         ADD_FAILURE() << "the list never opened";
         return false;
     }
-    panel().screenshotWithWindowsAbove ("choose_open");
+    panel().screenshotWithWindowsAbove (ownName ("list_open"));
     const char* key = steps < 0 ? "Up" : "Down";
     for (int i = 0; i < std::abs (steps); ++i)
         if (!panel().key (key))
@@ -89,13 +95,13 @@ bool EndToEndGui::answerNotice()
     const auto notice = panel().waitForWindowNamed (utf8 ("提示"));
     if (notice.isEmpty())
     {
-        panel().screenshotScreen ("e2e_no_notice");
+        panel().screenshotScreen (ownName ("no_notice"));
         ADD_FAILURE() << "no notice came up";
         return false;
     }
     if (panel().key ("Return") && panel().waitUntilGone (notice))
         return true;
-    panel().screenshotScreen ("e2e_notice_stays");
+    panel().screenshotScreen (ownName ("notice_stays"));
     ADD_FAILURE() << "the notice stayed";
     return false;
 }

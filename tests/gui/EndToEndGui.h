@@ -43,6 +43,10 @@ protected:
     juce::Image waitForShot (const juce::String& name, const std::function<bool (const juce::Image&)>& condition,
                              bool withWindowsAbove = false);
 
+    // A screenshot's name of the running test's own: tests run side by side and must never
+    // read a picture another one is writing.
+    static juce::String ownName (const juce::String& what);
+
     // Clicks the middle of a control (main content coordinates).
     bool click (juce::Rectangle<int> control, int button = 1);
     // Clicks a combo box and picks the item `steps` below (negative: above) the one it shows

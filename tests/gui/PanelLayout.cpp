@@ -10,6 +10,7 @@
 #include "skin/dialog_lookfeel.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace
 {
@@ -59,7 +60,8 @@ juce::Rectangle<int> inWindow (juce::Component& window, juce::Component& control
 
 PanelLayout::PanelLayout()
     : emptyProgramFolder (juce::File (SORELL_TEST_ARTIFACTS_DIR)
-                              .getChildFile ("layout-" + juce::String (juce::Time::getMillisecondCounter())))
+                              .getChildFile ("layout-" + juce::String (::getpid()) + "-" +
+                                             juce::String (juce::Time::getMillisecondCounter())))
 {
     // The pages load their card libraries from the program folder: from an empty one they
     // load none and stay inert, as a panel without its libraries does.
