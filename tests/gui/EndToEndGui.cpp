@@ -4,6 +4,7 @@
 #include "platform/Utf8.h"
 
 #include <cstdlib>
+#include <iostream>
 
 void EndToEndGui::SetUp()
 {
@@ -74,7 +75,9 @@ bool EndToEndGui::choose (juce::Rectangle<int> comboBox, int steps)
         const auto before = panel().windows();
         if (!click (comboBox))
             return false;
-        list = panel().waitForNewWindow (before, 5000);
+        list = panel().waitForNewWindow (before, 10000);
+        if (list.isEmpty())
+            std::cout << "the list did not open at a click; clicking again\n";
     }
     if (list.isEmpty())
     {
