@@ -51,6 +51,7 @@ FirmwareUpgrade::FirmwareUpgrade (const HidCtrlLibrary& lib, Host& pageHost, Dif
     codeEditor.setColour (juce::TextEditor::outlineColourId, juce::Colours::black);
 
     progressBar.setComponentID ("upgradeProgress");
+    progressBar.setLookAndFeel (&barLook);
     progressBar.setColour (juce::ProgressBar::backgroundColourId, juce::Colour (0xff142945));
     progressBar.setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0xff579fe8));
     setProgress (utf8 ("等待升级"), 0.0);
@@ -58,6 +59,7 @@ FirmwareUpgrade::FirmwareUpgrade (const HidCtrlLibrary& lib, Host& pageHost, Dif
 
 FirmwareUpgrade::~FirmwareUpgrade()
 {
+    progressBar.setLookAndFeel (nullptr);
     for (auto* button : {&checkButton, &startButton})
     {
         button->removeListener (this);

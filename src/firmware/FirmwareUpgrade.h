@@ -4,6 +4,7 @@
 #include "device/HidCtrlLibrary.h"
 #include "skin/StillProgressBar.h"
 #include "skin/button_look.h"
+#include "skin/upgrade_bar_look.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -88,7 +89,8 @@ private:
     double progress = 0.0;
     bool upgrading = false;
 
-    button_look look; // before the buttons that use it
+    button_look look;         // before the buttons that use it
+    upgrade_bar_look barLook; // before the bar that uses it
     juce::TextEditor codeEditor;
     juce::TextButton checkButton, startButton;
     StillProgressBar progressBar;

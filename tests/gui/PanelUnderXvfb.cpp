@@ -6,7 +6,8 @@ namespace
 const juce::File artifacts (SORELL_TEST_ARTIFACTS_DIR);
 }
 
-PanelUnderXvfb::PanelUnderXvfb (const juce::File& runtimeFolder) : panel (runtimeFolder)
+PanelUnderXvfb::PanelUnderXvfb (const juce::File& runtimeFolder, PanelProcess::Surroundings surroundings)
+    : panel (runtimeFolder, std::move (surroundings))
 {
     artifacts.createDirectory();
     if (!server.isRunning())
@@ -69,11 +70,98 @@ bool PanelUnderXvfb::hover (juce::Point<int> windowPoint)
         {"xdotool", "mousemove", "--window", windowId, juce::String (windowPoint.x), juce::String (windowPoint.y)});
 }
 
+bool PanelUnderXvfb::type (const juce::String& text)
+{
+    // The framework hands every key to its focused component, whichever of its windows the
+    // server sends it to.
+    return run ({"xdotool", "windowfocus", windowId}) && run ({"xdotool", "type", "--delay", "30", text});
+}
+
+bool PanelUnderXvfb::clickIn (const juce::String& window, juce::Point<int> windowPoint, int button)
+{
+    return run ({"xdotool", "mousemove", "--window", window, juce::String (windowPoint.x), juce::String (windowPoint.y),
+                 "click", juce::String (button)});
+}
+
+juce::StringArray PanelUnderXvfb::visibleWindows (const juce::StringArray& criteria) const
+{
+    juce::StringArray command{"env", "DISPLAY=" + server.name(), "xdotool", "search", "--onlyvisible"};
+    command.addArray (criteria);
+    auto found = juce::StringArray::fromLines (XvfbDisplay::run (command).trim());
+    found.removeEmptyStrings();
+    return found;
+}
+
+juce::String PanelUnderXvfb::waitForWindowNamed (const juce::String& title, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    do
+    {
+        // The search takes a pattern: the whole title, nothing more.
+        for (const auto& window : visibleWindows ({"--name", "^" + title + "$"}))
+            return window;
+        juce::Thread::sleep (50);
+    } while (juce::Time::getMillisecondCounter() < deadline);
+    return {};
+}
+
+juce::String PanelUnderXvfb::waitForWindowOfSize (juce::Point<int> size, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    do
+    {
+        for (const auto& window : windows())
+        {
+            const auto g = PanelProcess::windowGeometry (window);
+            if (window != windowId && g.width == size.x && g.height == size.y)
+                return window;
+        }
+        juce::Thread::sleep (50);
+    } while (juce::Time::getMillisecondCounter() < deadline);
+    return {};
+}
+
+juce::StringArray PanelUnderXvfb::windows() const
+{
+    return visibleWindows ({"--pid", juce::String (panel.processId())});
+}
+
+juce::String PanelUnderXvfb::waitForNewWindow (const juce::StringArray& before, int timeoutMs) const
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    do
+    {
+        for (const auto& window : windows())
+            if (!before.contains (window))
+                return window;
+        juce::Thread::sleep (50);
+    } while (juce::Time::getMillisecondCounter() < deadline);
+    return {};
+}
+
+bool PanelUnderXvfb::waitUntilGone (const juce::String& window, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    do
+    {
+        // An empty pattern matches every window, named or not.
+        if (!visibleWindows ({"--name", ""}).contains (window))
+            return true;
+        juce::Thread::sleep (50);
+    } while (juce::Time::getMillisecondCounter() < deadline);
+    return false;
+}
+
 juce::Image PanelUnderXvfb::screenshot (const juce::String& name)
+{
+    return screenshotOf (windowId, name);
+}
+
+juce::Image PanelUnderXvfb::screenshotOf (const juce::String& window, const juce::String& name)
 {
     const auto file = artifacts.getChildFile (name + ".png");
     file.deleteFile();
-    if (!run ({"import", "-display", server.name(), "-window", windowId, file.getFullPathName()}))
+    if (!run ({"import", "-display", server.name(), "-window", window, file.getFullPathName()}))
         return {};
     return juce::ImageFileFormat::loadFrom (file);
 }

@@ -5,11 +5,15 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
-PanelProcess::PanelProcess (const juce::File& runtimeFolder) : runtime (runtimeFolder)
+PanelProcess::PanelProcess (const juce::File& runtimeFolder, Surroundings surroundings)
+    : runtime (runtimeFolder), around (std::move (surroundings))
 {
     home.getFile().createDirectory();
 }
@@ -22,7 +26,13 @@ PanelProcess::~PanelProcess()
 
 bool PanelProcess::start()
 {
-    const auto program = juce::File (SORELL_TEST_PROGRAM_DIR).getChildFile ("sorell-panel").getFullPathName();
+    const auto folder =
+        around.programFolder != juce::File() ? around.programFolder : juce::File (SORELL_TEST_PROGRAM_DIR);
+    const auto program = folder.getChildFile ("sorell-panel").getFullPathName();
+    // Made before the fork: the child only sets what is ready.
+    std::vector<std::pair<std::string, std::string>> variables;
+    for (const auto& name : around.environment.getAllKeys())
+        variables.emplace_back (name.toStdString(), around.environment[name].toStdString());
     const auto homePath = home.getFile().getFullPathName();
     const auto runtimePath = runtime.getFullPathName();
     // One log per test process and panel: GUI tests run side by side.
@@ -42,6 +52,8 @@ bool PanelProcess::start()
             ::setenv ("SORELL_RUNTIME_DIR", runtimePath.toRawUTF8(), 1);
         else
             ::unsetenv ("SORELL_RUNTIME_DIR");
+        for (const auto& [name, value] : variables)
+            ::setenv (name.c_str(), value.c_str(), 1);
         const int out = ::open (log.toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2 (out, 1);
         ::dup2 (out, 2);

@@ -9,7 +9,17 @@
 class PanelProcess
 {
 public:
-    explicit PanelProcess (const juce::File& runtimeFolder = {});
+    // What a test may change around the panel before it starts.
+    struct Surroundings
+    {
+        // Variables set for the panel (an effect server, a CA file, ...).
+        juce::StringPairArray environment;
+        // The folder the panel is started from (see PrivateProgramFolder); the built one
+        // when none is given.
+        juce::File programFolder;
+    };
+
+    explicit PanelProcess (const juce::File& runtimeFolder = {}, Surroundings surroundings = {});
     ~PanelProcess();
 
     bool start();
@@ -19,6 +29,8 @@ public:
     int waitForExit (int timeoutMs);
 
     void terminate();
+
+    int processId() const { return pid; }
 
     // The X window id of this process's visible window, or an empty text when none
     // appeared in time.
@@ -33,5 +45,6 @@ public:
 private:
     int pid = -1;
     juce::File runtime;
+    Surroundings around;
     juce::TemporaryFile home;
 };

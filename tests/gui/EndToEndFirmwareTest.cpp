@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real panel under Xvfb with the simulator: a firmware upgrade as a person runs it (the
+// upgrade code typed, "检查升级", the notice, "开始升级", the question answered) that runs to
+// its end on a Tamsel card, and one that the card ends with an error on a Marrow card.
+// Screenshots stay in build/test-artifacts.
+#include "device/MessageCodes.h"
+#include "gui/EndToEndGui.h"
+#include "panels/hardware/CardPage.h"
+
+namespace
+{
+class EndToEndFirmware : public EndToEndGui
+{
+protected:
+    juce::Rectangle<int> control (const char* id) const { return layout().cardControl (model, id); }
+
+    // Types the code, checks for it and starts the upgrade the card then offers; true once
+    // the card runs it.
+    bool startUpgrade (const juce::Image& idle)
+    {
+        if (!click (control ("upgradeCode")) || !panel().type (code))
+            return false;
+        if (!click (control ("checkUpgrade")))
+            return false;
+        // "正在查询可升级的固件..."
+        if (!answerNotice())
+            return false;
+        const auto start = control ("startUpgrade");
+        if (!waitFor ([&] { return static_cast<bool> (card (family)["update"]["found"]); }))
+            return false;
+        // The button turns from grey to white once the card's offer has arrived.
+        if (!waitForShot (juce::String ("e2e_upgrade_offered_") + family,
+                          [&] (const juce::Image& shot) { return differingPixels (idle, shot, start) > 0; })
+                 .isValid())
+            return false;
+        if (!click (start))
+            return false;
+        // "原始版本:...，将要升级到版本:..." answered with 升级.
+        return answerNotice() && waitFor ([&] { return card (family)["update"]["job"].toString() == "upgrade"; });
+    }
+
+    size_t triggerByte() const { return static_cast<size_t> (layout().cardPage (model).getFamily().triggerByte); }
+
+    int barFill (const juce::Image& shot)
+    {
+        const auto* bar = layout().cardPage (model).findChildWithID ("upgradeProgress");
+        return fillEnd (shot, control ("upgradeProgress"), bar->findColour (juce::ProgressBar::backgroundColourId));
+    }
+
+    // White strokes of the bar's text in the band of its middle, where the fill has none.
+    bool textReadable (const juce::Image& shot)
+    {
+        const auto bar = control ("upgradeProgress");
+        const auto band = bar.withTrimmedTop (bar.getHeight() * 35 / 100).withHeight (bar.getHeight() * 35 / 100);
+        const auto white = [] (juce::Colour c) { return c.getRed() > 230 && c.getGreen() > 230 && c.getBlue() > 230; };
+        return matchingPixels (shot, band, white) > 20;
+    }
+
+    // Waits until the page is there: its upgrade code box drawn over the empty page.
+    juce::Image waitForPage (const juce::Image& empty, const juce::String& name)
+    {
+        const auto box = control ("upgradeCode");
+        return waitForShot (name, [&] (const juce::Image& shot)
+                            { return differingPixels (empty, shot, box) * 2 > box.getWidth() * box.getHeight(); });
+    }
+
+    juce::Image emptyWindow()
+    {
+        const auto line = layout().bounds ({"messageLine"});
+        return waitForShot (
+            juce::String ("e2e_upgrade_no_card_") + family, [&] (const juce::Image& shot)
+            { return matchingPixels (shot, line, [] (juce::Colour c) { return c.getBrightness() > 0.9f; }) > 20; });
+    }
+
+    const char* family = "tamsel";
+    CardModel model = CardModel::tamsel;
+    const char* code = "731";
+};
+} // namespace
+
+TEST_F (EndToEndFirmware, TamselUpgradeRunsToItsEnd)
+{
+    client ("offer", family, code, "1.3.0", "修复回声");
+    client ("set", family, "pace", 150);
+    client ("set", family, "step", 100);
+    ASSERT_TRUE (startPanel());
+    const auto empty = emptyWindow();
+    ASSERT_TRUE (empty.isValid());
+    client ("plug", family, "--model", "Tamsel", "--software", "1.2.0", "--hardware", "1.0.1");
+    const auto idle = waitForPage (empty, "e2e_upgrade_tamsel_idle");
+    ASSERT_TRUE (idle.isValid());
+
+    ASSERT_TRUE (startUpgrade (idle)) << panel().error();
+    const auto width = control ("upgradeProgress").getWidth();
+    EXPECT_TRUE (waitForShot ("e2e_upgrade_tamsel_running",
+                              [&] (const juce::Image& s) { return barFill (s) > 10 && barFill (s) < width - 10; })
+                     .isValid())
+        << "the bar fills as the card reports its progress";
+
+    EXPECT_TRUE (waitFor ([&] { return card (family)["update"]["job"].toString() == "none"; }));
+    EXPECT_EQ (static_cast<int> (card (family)["update"]["status"]), UpgradeStatus::full);
+    EXPECT_EQ (byteOf (family, "ui", triggerByte()), 0) << "the card takes back its offer";
+    const auto done =
+        waitForShot ("e2e_upgrade_tamsel_done", [&] (const juce::Image& s) { return barFill (s) >= width - 3; });
+    EXPECT_TRUE (done.isValid()) << "the bar stands full at 升级完成！";
+    EXPECT_TRUE (textReadable (done)) << "and its text can be read on the fill";
+    EXPECT_TRUE (panel().panelRunning());
+}
+
+TEST_F (EndToEndFirmware, MarrowUpgradeThatTheCardEndsWithAnError)
+{
+    family = "marrow";
+    model = CardModel::marrow;
+    client ("offer", family, code, "1.2.1", "降噪改进");
+    client ("set", family, "pace", 600000); // the card erases until it fails
+    ASSERT_TRUE (startPanel());
+    const auto empty = emptyWindow();
+    ASSERT_TRUE (empty.isValid());
+    client ("plug", family, "--model", "Marrow", "--software", "1.2.0", "--hardware", "1.0.0");
+    const auto idle = waitForPage (empty, "e2e_upgrade_marrow_idle");
+    ASSERT_TRUE (idle.isValid());
+
+    ASSERT_TRUE (startUpgrade (idle)) << panel().error();
+    const auto erasing = waitForShot ("e2e_upgrade_marrow_erasing", [&] (const juce::Image& s)
+                                      { return differingPixels (idle, s, control ("upgradeProgress")) > 0; });
+    EXPECT_TRUE (erasing.isValid()) << "the bar tells that the card erases its program";
+
+    client ("progress", family, "fail");
+    EXPECT_EQ (static_cast<int> (card (family)["update"]["status"]), UpgradeStatus::failed);
+    EXPECT_EQ (byteOf (family, "ui", triggerByte()), 0) << "the card takes back its offer";
+    const auto width = control ("upgradeProgress").getWidth();
+    const auto failed =
+        waitForShot ("e2e_upgrade_marrow_error", [&] (const juce::Image& s) { return barFill (s) >= width - 3; });
+    EXPECT_TRUE (failed.isValid()) << "the bar ends full with 升级出错，请拔插声卡再升级！";
+    EXPECT_TRUE (textReadable (failed)) << "which can be read on the fill";
+    EXPECT_TRUE (panel().panelRunning());
+}

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/EndToEndGui.h"
+
+#include "platform/Utf8.h"
+
+#include <cstdlib>
+#include <iostream>
+
+void EndToEndGui::SetUp()
+{
+    SimulatorFixture::SetUp();
+    places = std::make_unique<PanelLayout>();
+}
+
+void EndToEndGui::TearDown()
+{
+    running.reset();
+    places.reset();
+    SimulatorFixture::TearDown();
+}
+
+bool EndToEndGui::startPanel (PanelProcess::Surroundings surroundings)
+{
+    running = std::make_unique<PanelUnderXvfb> (runtimeFolder(), std::move (surroundings));
+    if (running->started())
+        return true;
+    ADD_FAILURE() << running->error();
+    return false;
+}
+
+bool EndToEndGui::waitFor (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        juce::Thread::sleep (50);
+    }
+    return true;
+}
+
+juce::Image EndToEndGui::waitForShot (const juce::String& name,
+                                      const std::function<bool (const juce::Image&)>& condition, bool withWindowsAbove)
+{
+    juce::Image shot;
+    const bool met = waitFor (
+        [&]
+        {
+            shot = withWindowsAbove ? panel().screenshotWithWindowsAbove (name) : panel().screenshot (name);
+            return shot.isValid() && condition (shot);
+        });
+    return met ? shot : juce::Image();
+}
+
+juce::String EndToEndGui::ownName (const juce::String& what)
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return juce::String (test->test_suite_name()) + "_" + test->name() + "_" + what;
+}
+
+bool EndToEndGui::click (juce::Rectangle<int> control, int button)
+{
+    return panel().click (control.getCentre(), button);
+}
+
+bool EndToEndGui::choose (juce::Rectangle<int> comboBox, int steps)
+{
+    // The list opens as a window of its own; the keys go to it once it is there. A click
+    // that opened nothing (the box still busy with the list before) is made again, as a
+    // person would.
+    juce::String list;
+    for (int attempt = 0; attempt < 3 && list.isEmpty(); ++attempt)
+    {
+        const auto before = panel().windows();
+        if (!click (comboBox))
+            return false;
+        list = panel().waitForNewWindow (before, 10000);
+        if (list.isEmpty())
+            std::cout << "the list did not open at a click; clicking again\n";
+    }
+    if (list.isEmpty())
+    {
+        ADD_FAILURE() << "the list never opened";
+        return false;
+    }
+    panel().screenshotWithWindowsAbove (ownName ("list_open"));
+    const char* key = steps < 0 ? "Up" : "Down";
+    for (int i = 0; i < std::abs (steps); ++i)
+        if (!panel().key (key))
+            return false;
+    return panel().key ("Return") && panel().waitUntilGone (list);
+}
+
+bool EndToEndGui::answerNotice()
+{
+    // Another notice may follow at once under the same title: this one must go.
+    const auto notice = panel().waitForWindowNamed (utf8 ("提示"));
+    if (notice.isEmpty())
+    {
+        panel().screenshotScreen (ownName ("no_notice"));
+        ADD_FAILURE() << "no notice came up";
+        return false;
+    }
+    if (panel().key ("Return") && panel().waitUntilGone (notice))
+        return true;
+    panel().screenshotScreen (ownName ("notice_stays"));
+    ADD_FAILURE() << "the notice stayed";
+    return false;
+}
+
+juce::var EndToEndGui::card (const char* family)
+{
+    return state()["cards"][family];
+}
+
+juce::var EndToEndGui::driver()
+{
+    return state()["driver"];
+}
+
+juce::MemoryBlock EndToEndGui::block (const char* family, const char* name)
+{
+    juce::MemoryBlock bytes;
+    bytes.loadFromHexString (card (family)[name].toString());
+    return bytes;
+}
+
+int EndToEndGui::byteOf (const char* family, const char* name, size_t index)
+{
+    const auto bytes = block (family, name);
+    return index < bytes.getSize() ? static_cast<const uint8_t*> (bytes.getData())[index] : -1;
+}
+
+std::vector<int> EndToEndGui::connectedCells()
+{
+    std::vector<int> cells;
+    const auto matrix = driver()["matrix"];
+    for (int i = 0; i < matrix.size(); ++i)
+        if (static_cast<int> (matrix[i]) != 0)
+            cells.push_back (i);
+    return cells;
+}
+
+juce::Rectangle<int> EndToEndGui::inShot (juce::Rectangle<int> contentArea)
+{
+    return contentArea + PanelUnderXvfb::contentOrigin();
+}
+
+int EndToEndGui::differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> contentArea)
+{
+    if (!a.isValid() || !b.isValid())
+        return 0;
+    const auto area = inShot (contentArea).getIntersection (a.getBounds()).getIntersection (b.getBounds());
+    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData second (b, juce::Image::BitmapData::readOnly);
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += first.getPixelColour (x, y) != second.getPixelColour (x, y) ? 1 : 0;
+    return count;
+}
+
+int EndToEndGui::matchingPixels (const juce::Image& shot, juce::Rectangle<int> contentArea,
+                                 const std::function<bool (juce::Colour)>& matches)
+{
+    if (!shot.isValid())
+        return 0;
+    const auto area = inShot (contentArea).getIntersection (shot.getBounds());
+    const juce::Image::BitmapData pixels (shot, juce::Image::BitmapData::readOnly);
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += matches (pixels.getPixelColour (x, y)) ? 1 : 0;
+    return count;
+}
+
+int EndToEndGui::fillEnd (const juce::Image& shot, juce::Rectangle<int> bar, juce::Colour empty)
+{
+    const auto area = inShot (bar);
+    const int row = area.getY() + area.getHeight() * 7 / 8;
+    int end = 0;
+    for (int x = 0; x < area.getWidth(); ++x)
+        if (!near (shot.getPixelAt (area.getX() + x, row), empty, 16))
+            end = x + 1;
+    return end;
+}
+
+bool EndToEndGui::near (juce::Colour a, juce::Colour b, int tolerance)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance &&
+           std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "gui/PanelLayout.h"
+#include "gui/PanelUnderXvfb.h"
+#include "support/SimulatorFixture.h"
+
+#include <functional>
+#include <memory>
+
+// What the end-to-end scenarios share: the simulator, the real panel under Xvfb driven with
+// the mouse and keyboard at the places the panel's own layout gives, waits for what the
+// simulator or the screen shows, and the checks of pictures. Every wait ends as soon as its
+// condition holds; the time given is only the limit for a panel that never gets there.
+class EndToEndGui : public SimulatorFixture
+{
+public:
+    // A rectangle of the main content in a screenshot of the window.
+    static juce::Rectangle<int> inShot (juce::Rectangle<int> contentArea);
+    // Pixels that differ between two screenshots inside an area of the main content.
+    static int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> contentArea);
+    static int matchingPixels (const juce::Image& shot, juce::Rectangle<int> contentArea,
+                               const std::function<bool (juce::Colour)>& matches);
+    // How far from its left end a bar is drawn in other colours than its empty colour, on a
+    // row near its bottom, below the text in its middle.
+    static int fillEnd (const juce::Image& shot, juce::Rectangle<int> bar, juce::Colour empty);
+    static bool near (juce::Colour a, juce::Colour b, int tolerance = 48);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the panel on the simulator's runtime folder; false (with the reason added to
+    // the test) when its window does not appear.
+    bool startPanel (PanelProcess::Surroundings surroundings = {});
+    PanelUnderXvfb& panel() { return *running; }
+    const PanelLayout& layout() const { return *places; }
+
+    static constexpr int waitLimitMs = 30000;
+    static bool waitFor (const std::function<bool()>& condition, int timeoutMs = waitLimitMs);
+
+    // Screenshots of the window (with whatever lies above it) until one meets the condition.
+    juce::Image waitForShot (const juce::String& name, const std::function<bool (const juce::Image&)>& condition,
+                             bool withWindowsAbove = false);
+
+    // A screenshot's name of the running test's own: tests run side by side and must never
+    // read a picture another one is writing.
+    static juce::String ownName (const juce::String& what);
+
+    // Clicks the middle of a control (main content coordinates).
+    bool click (juce::Rectangle<int> control, int button = 1);
+    // Clicks a combo box and picks the item `steps` below (negative: above) the one it shows
+    // with the keyboard, as a person scrolling through the opened list does.
+    bool choose (juce::Rectangle<int> comboBox, int steps);
+    // Answers the notice or question titled "提示" that is up with its first button.
+    bool answerNotice();
+
+    // The simulator's state of a card family, of the driver, and a card's block as bytes.
+    juce::var card (const char* family);
+    juce::var driver();
+    juce::MemoryBlock block (const char* family, const char* name);
+    int byteOf (const char* family, const char* name, size_t index);
+    std::vector<int> connectedCells();
+
+private:
+    std::unique_ptr<PanelLayout> places;
+    std::unique_ptr<PanelUnderXvfb> running;
+};
