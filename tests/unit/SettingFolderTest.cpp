@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the preset folder "setting" lives: beside the program while that can be written,
+// else in the user's data folder (an installed package), with the shipped files still read
+// from the program folder.
+#include "platform/SettingFolder.h"
+#include "panels/hardware/VerinProHardware.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Utf8.h"
+#include "presets/add_name_window.h"
+#include "replace/brivel_normal_texiao_set.h"
+#include "support/MessagePump.h"
+#include "support/RecordingDialogs.h"
+#include "support/TlsScopedVariable.h"
+#include "unit/HidCtrlFake.h"
+#include "unit/PresetTestData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// A folder the running user cannot write: its permissions for a user, a read-only tmpfs
+// over it for root, whom permissions do not stop. `fill` puts its contents in first.
+class ReadOnlyFolder
+{
+public:
+    ReadOnlyFolder (const fs::path& where, const std::function<void()>& fill) : path (where)
+    {
+        fs::create_directories (path);
+        if (::geteuid() != 0)
+        {
+            fill();
+            readOnly = ::chmod (path.c_str(), 0555) == 0;
+            return;
+        }
+        mounted = ::mount ("tmpfs", path.c_str(), "tmpfs", 0, "size=1m") == 0;
+        if (!mounted)
+            return;
+        fill();
+        readOnly = ::mount ("tmpfs", path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+    ~ReadOnlyFolder()
+    {
+        if (mounted)
+            ::umount2 (path.c_str(), MNT_DETACH);
+        else
+            ::chmod (path.c_str(), 0755);
+    }
+
+    ReadOnlyFolder (const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator= (const ReadOnlyFolder&) = delete;
+
+    bool ok() const { return readOnly; }
+
+private:
+    fs::path path;
+    bool mounted = false;
+    bool readOnly = false;
+};
+
+std::vector<std::string> entriesBelow (const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator (folder))
+        names.push_back (fs::relative (entry.path(), folder).string());
+    std::sort (names.begin(), names.end());
+    return names;
+}
+
+enum class Setting
+{
+    none,
+    writable,
+    readOnly
+};
+
+class SettingFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = PresetTestData::scratchFolder (std::string ("setting-folder-") + info->name());
+        dataHome.emplace ("XDG_DATA_HOME", data().string());
+        userHome.emplace ("HOME", home().string());
+        ProgramFolder::overrideForTests (juce::File (program().string()));
+    }
+
+    void TearDown() override
+    {
+        ProgramFolder::overrideForTests (juce::File (SORELL_TEST_PROGRAM_DIR));
+        // A folder of a read-only case may be left without write permission for its owner.
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator (root, ignored))
+            if (entry.is_directory (ignored))
+                ::chmod (entry.path().c_str(), 0755);
+    }
+
+    fs::path program() const { return root / "program"; }
+    fs::path data() const { return root / "data"; }
+    fs::path home() const { return root / "home"; }
+
+    static std::string chosen() { return SettingFolder::get().getFullPathName().toStdString(); }
+
+    fs::path root;
+    std::optional<TlsScopedVariable> dataHome, userHome;
+};
+
+TEST_F (SettingFolderTest, ProgramFolderHoldsTheSettingsOnlyWhileTheyCanBeWrittenThere)
+{
+    const struct
+    {
+        const char* what;
+        bool programReadOnly;
+        Setting setting;
+        bool inProgramFolder;
+    } cases[] = {
+        {"a folder of the user's own", false, Setting::none, true},
+        {"its setting folder there already", false, Setting::writable, true},
+        {"a setting folder the user cannot write", false, Setting::readOnly, false},
+        {"an installed program", true, Setting::none, false},
+        {"an installed program with a setting folder the user may write", true, Setting::writable, true},
+        {"an installed program with a read-only setting folder", true, Setting::readOnly, false},
+    };
+    for (const auto& c : cases)
+    {
+        fs::remove_all (program());
+        fs::create_directories (program());
+        const auto setting = program() / "setting";
+        std::optional<ReadOnlyFolder> lockedSetting, lockedProgram;
+        const auto makeSetting = [&]
+        {
+            if (c.setting == Setting::writable)
+                fs::create_directories (setting);
+            if (c.setting == Setting::readOnly)
+                lockedSetting.emplace (setting, [] {});
+        };
+        if (c.programReadOnly)
+            lockedProgram.emplace (program(), makeSetting);
+        else
+            makeSetting();
+        if ((lockedProgram && !lockedProgram->ok()) || (lockedSetting && !lockedSetting->ok()))
+            GTEST_SKIP() << "running as root and mounting a tmpfs is not permitted here";
+
+        EXPECT_EQ (chosen(), c.inProgramFolder ? program().string() : (data() / "sorell").string()) << c.what;
+        lockedSetting.reset();
+        lockedProgram.reset();
+    }
+}
+
+TEST_F (SettingFolderTest, UserDataFolderFollowsTheVariableWhenItIsAbsolute)
+{
+    ReadOnlyFolder locked (program(), [] {});
+    if (!locked.ok())
+        GTEST_SKIP() << "running as root and mounting a tmpfs is not permitted here";
+
+    const struct
+    {
+        const char* dataHome; // nullptr: not set
+        fs::path expected;
+    } cases[] = {
+        {"/elsewhere/data", fs::path ("/elsewhere/data/sorell")},
+        {nullptr, home() / ".local" / "share" / "sorell"},
+        {"", home() / ".local" / "share" / "sorell"},
+        {"relative/data", home() / ".local" / "share" / "sorell"},
+    };
+    for (const auto& c : cases)
+    {
+        TlsScopedVariable variable ("XDG_DATA_HOME", c.dataHome);
+        EXPECT_EQ (chosen(), c.expected.string()) << (c.dataHome != nullptr ? c.dataHome : "(unset)");
+    }
+}
+
+// The VerinPro page of an installed panel: the user's presets go to the user's data folder
+// and come back from there at the next start; the program folder is only read, and the
+// sample effects still come from it.
+TEST_F (SettingFolderTest, InstalledPanelKeepsTheUsersPresetsInTheDataFolder)
+{
+    ReadOnlyFolder locked (program(),
+                           [&]
+                           {
+                               PresetTestData::writeFile (program() / "repsoundverinp" / "掌声.bin", "effect");
+                               PresetTestData::writeFile (program() / "repsoundverinp" / "掌声.mp3", "preview");
+                           });
+    if (!locked.ok())
+        GTEST_SKIP() << "running as root and mounting a tmpfs is not permitted here";
+    const auto shipped = entriesBelow (program());
+
+    HidCtrlFake fake{HidCtrl::verinProUiSize, HidCtrl::verinProUserSize};
+    const auto& record = FactoryPresets::all()[0].record.bytes();
+    fake.record.assign (record.begin(), record.end());
+    ScopedRecordingDialogs dialogs;
+    dialogs->onModal = [] (juce::DialogWindow& window)
+    {
+        auto& content = dynamic_cast<add_name_window&> (window).getContent();
+        content.getEditor().setText (utf8 ("清唱"));
+        content.getOkButton().triggerClick();
+        MessagePump::flush (5);
+        return 1;
+    };
+    const auto start = [&]
+    {
+        auto page = CardPage::create<VerinProHardware> (fake.library());
+        fake.describe ("VerinPro", "1.1.5", "3.1.0");
+        for (const int8_t code : {2, 3, 11, 14})
+        {
+            fake.event (code);
+            MessagePump::flush (5);
+        }
+        return page;
+    };
+
+    auto page = start();
+    page->getEffectList().getSaveButton().triggerClick();
+    MessagePump::flush (5);
+    EXPECT_EQ (dialogs->shown.back().text, utf8 ("保存成功!"));
+    const auto saveFile = data() / "sorell" / "setting" / "save_new.xml";
+    EXPECT_TRUE (fs::exists (saveFile));
+    EXPECT_EQ (entriesBelow (program()), shipped) << "nothing written beside the program";
+    page.reset();
+
+    page = start();
+    ASSERT_EQ (page->getPresets().savedCount(), 1u) << "read back at the next start";
+    EXPECT_EQ (page->getPresets().savedList()[0].name, "清唱");
+
+    const auto effects = brivel_normal_texiao_set::effectFolder ("VerinP");
+    EXPECT_EQ (effects.getFullPathName().toStdString(), (program() / "repsoundverinp").string());
+    EXPECT_EQ (brivel_normal_texiao_set::effectNames (effects, 0x100000), juce::StringArray (utf8 ("掌声")));
+}
+} // namespace
