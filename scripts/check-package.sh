@@ -17,10 +17,13 @@ fail() { echo "check-package: $*" >&2; exit 1; }
 # Objects are cached under paths relative to the checkout, so another clone reuses them.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
 
-cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=Release -DSORELL_WERROR=ON -DSORELL_BENCH=OFF >/dev/null
+# Only what the package holds is built; CPack would otherwise build every target (the tests
+# included) before it installs.
+cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=Release -DSORELL_WERROR=ON -DSORELL_BENCH=OFF \
+  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build "$tree" -j"$(nproc)" --target sorell_install_files
 rm -f "$tree"/sorell-panel_*.deb
-(cd "$tree" && cpack -G DEB >/dev/null)
+(cd "$tree" && cpack -G DEB >cpack.log) || { cat "$tree/cpack.log"; fail "cpack failed"; }
 deb=$(echo "$tree"/sorell-panel_*.deb)
 [ -f "$deb" ] || fail "no package was made"
 echo "package: $deb"
@@ -81,22 +84,30 @@ for _ in $(seq 200); do
 done
 [ -n "$window" ] || fail "the installed panel showed no window"
 
-# The hardware page's place in the window (below the 30-pixel title bar); it is blank until
-# a card is plugged, then shows the card's controls.
+# The hardware page's place in the window (below the 30-pixel title bar): the background
+# alone until a card is plugged, then the card's controls.
 page=833x341+47+167
 shot() { import -window "$window" -crop "$page" +repage "$1"; }
-shot "$scratch/blank.png"
+# The background is a gradient with a grid: dozens of colours once the window has painted.
+for _ in $(seq 100); do
+  shot "$artifacts/package-blank.png"
+  [ "$(identify -format %k "$artifacts/package-blank.png")" -gt 20 ] && break
+  sleep 0.1
+done
 "$root/usr/bin/sorell-cardsim" plug tamsel >/dev/null
 changed=0
 for _ in $(seq 100); do
   shot "$scratch/page.png"
-  changed=$(compare -metric AE -fuzz 10% "$scratch/blank.png" "$scratch/page.png" null: 2>&1 || true)
+  changed=$(compare -metric AE -fuzz 10% "$artifacts/package-blank.png" "$scratch/page.png" null: 2>&1 || true)
   [ "${changed%%.*}" -gt 20000 ] 2>/dev/null && break
   sleep 0.2
 done
 import -window "$window" "$artifacts/package-panel.png"
 [ "${changed%%.*}" -gt 20000 ] 2>/dev/null || fail "no card page appeared ($changed pixels changed)"
-echo "card page shown: $changed pixels of the page changed; screenshot $artifacts/package-panel.png"
+# The Tamsel page's selected tab and switches are amber, a colour the bare background lacks.
+amber=$(convert "$scratch/page.png" -fx 'r > 0.8 && g > 0.45 && g < 0.7 && b < 0.3' -format '%[fx:round(mean*w*h)]' info:)
+[ "$amber" -gt 3000 ] || fail "the page that appeared is not the Tamsel page ($amber amber pixels)"
+echo "card page shown: $changed pixels of the page changed, $amber amber; see $artifacts/package-panel.png"
 
 # The device library came from the unpacked program folder, not from a build tree.
 grep -q "$(readlink -f "$program")/hidctrllib_tamsel.so" "/proc/$panel/maps" ||
@@ -114,13 +125,16 @@ while [ -n "$todo" ]; do
   closure=$(printf '%s\n%s\n' "$closure" "$next" | awk NF | sort -u)
   todo=$next
 done
+mapfile -t libraries < <(awk -v own="$(readlink -f "$root")/" '$6 ~ /\.so/ && index($6, own) != 1 {print $6}' \
+  "/proc/$panel/maps" | sort -u)
+# dpkg knows a library of the merged /usr under its path in /usr or in /lib; one query for all.
+owners=$(dpkg -S "${libraries[@]}" "${libraries[@]#/usr}" 2>/dev/null || true)
 missing=""
-while read -r library; do
-  case "$library" in "$(readlink -f "$root")"/*) continue ;; esac
-  owner=$(dpkg -S "$library" 2>/dev/null || dpkg -S "${library#/usr}" 2>/dev/null || true)
-  owner=${owner%%:*}
+for library in "${libraries[@]}"; do
+  owner=$(awk -v a="$library" -v b="${library#/usr}" -F ': ' '$2 == a || $2 == b {sub(/:.*/, "", $1); print $1; exit}' \
+    <<<"$owners")
   [ -n "$owner" ] || fail "$library belongs to no package"
   grep -qx "$owner" <<<"$closure" || missing+=" $owner ($library)"
-done < <(awk '$6 ~ /\.so/ {print $6}' "/proc/$panel/maps" | sort -u)
+done
 [ -z "$missing" ] || fail "libraries of packages the .deb does not depend on:$missing"
-echo "package check passed"
+echo "package check passed in $SECONDS s"
