@@ -5,12 +5,14 @@ set(CPACK_PACKAGE_NAME sorell-panel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The Sorell panel developers <developers@sorell-panel.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "control panel of the Sorell USB sound cards")
-set(CPACK_PACKAGE_DESCRIPTION "Watches a Sorell sound card and its audio driver, shapes the \
-card's voice processing page by page for each card model, keeps effect presets, upgrades the \
-card's firmware, replaces the remote control's sound effects, sets the driver's rate, buffer, \
-latency and ducking and wires its routing matrix as a graph. A card-and-driver simulator \
-(sorell-cardsim) comes with it, so the panel also runs without a card. The user interface is \
-in Chinese.")
+# Debian's control file wants the long description in lines of at most 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Watches a Sorell sound card and its audio driver, shapes the card's voice"
+  "processing page by page for each card model, keeps effect presets, upgrades"
+  "the card's firmware, replaces the remote control's sound effects, sets the"
+  "driver's rate, buffer, latency and ducking and wires its routing matrix as a"
+  "graph. A card-and-driver simulator (sorell-cardsim) comes with it, so the"
+  "panel also runs without a card. The user interface is in Chinese.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -26,28 +26,19 @@ namespace
 {
 namespace fs = std::filesystem;
 
-// A folder the running user cannot write: its permissions for a user, a read-only tmpfs
-// over it for root, whom permissions do not stop. `fill` puts its contents in first.
-class ReadOnlyFolder
+// A folder that can be made read-only for the running user: through its permissions for a
+// user, and for root, whom permissions do not stop, as a tmpfs of its own remounted
+// read-only. It starts empty and writable.
+class LockableFolder
 {
 public:
-    ReadOnlyFolder (const fs::path& where, const std::function<void()>& fill) : path (where)
+    explicit LockableFolder (const fs::path& where) : path (where)
     {
         fs::create_directories (path);
-        if (::geteuid() != 0)
-        {
-            fill();
-            readOnly = ::chmod (path.c_str(), 0555) == 0;
-            return;
-        }
-        mounted = ::mount ("tmpfs", path.c_str(), "tmpfs", 0, "size=1m") == 0;
-        if (!mounted)
-            return;
-        fill();
-        readOnly = ::mount ("tmpfs", path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        mounted = ::geteuid() == 0 && ::mount ("tmpfs", path.c_str(), "tmpfs", 0, "size=1m") == 0;
     }
 
-    ~ReadOnlyFolder()
+    ~LockableFolder()
     {
         if (mounted)
             ::umount2 (path.c_str(), MNT_DETACH);
@@ -55,15 +46,22 @@ public:
             ::chmod (path.c_str(), 0755);
     }
 
-    ReadOnlyFolder (const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator= (const ReadOnlyFolder&) = delete;
+    LockableFolder (const LockableFolder&) = delete;
+    LockableFolder& operator= (const LockableFolder&) = delete;
 
-    bool ok() const { return readOnly; }
+    // False when running as root where mounting is not permitted.
+    bool ok() const { return mounted || ::geteuid() != 0; }
+
+    bool lock() const
+    {
+        if (mounted)
+            return ::mount ("tmpfs", path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        return ::chmod (path.c_str(), 0555) == 0;
+    }
 
 private:
     fs::path path;
     bool mounted = false;
-    bool readOnly = false;
 };
 
 std::vector<std::string> entriesBelow (const fs::path& folder)
@@ -133,34 +131,33 @@ TEST_F (SettingFolderTest, ProgramFolderHoldsTheSettingsOnlyWhileTheyCanBeWritte
     for (const auto& c : cases)
     {
         fs::remove_all (program());
-        fs::create_directories (program());
-        const auto setting = program() / "setting";
-        std::optional<ReadOnlyFolder> lockedSetting, lockedProgram;
-        const auto makeSetting = [&]
-        {
-            if (c.setting == Setting::writable)
-                fs::create_directories (setting);
-            if (c.setting == Setting::readOnly)
-                lockedSetting.emplace (setting, [] {});
-        };
-        if (c.programReadOnly)
-            lockedProgram.emplace (program(), makeSetting);
-        else
-            makeSetting();
-        if ((lockedProgram && !lockedProgram->ok()) || (lockedSetting && !lockedSetting->ok()))
+        std::optional<LockableFolder> programFolder, settingFolder;
+        programFolder.emplace (program());
+        if (c.setting != Setting::none)
+            settingFolder.emplace (program() / "setting");
+        if (!programFolder->ok() || (settingFolder && !settingFolder->ok()))
             GTEST_SKIP() << "running as root and mounting a tmpfs is not permitted here";
+        if (c.setting == Setting::readOnly)
+        {
+            ASSERT_TRUE (settingFolder->lock());
+        }
+        if (c.programReadOnly)
+        {
+            ASSERT_TRUE (programFolder->lock());
+        }
 
         EXPECT_EQ (chosen(), c.inProgramFolder ? program().string() : (data() / "sorell").string()) << c.what;
-        lockedSetting.reset();
-        lockedProgram.reset();
+        settingFolder.reset();
+        programFolder.reset();
     }
 }
 
 TEST_F (SettingFolderTest, UserDataFolderFollowsTheVariableWhenItIsAbsolute)
 {
-    ReadOnlyFolder locked (program(), [] {});
+    LockableFolder locked (program());
     if (!locked.ok())
         GTEST_SKIP() << "running as root and mounting a tmpfs is not permitted here";
+    ASSERT_TRUE (locked.lock());
 
     const struct
     {
@@ -184,14 +181,12 @@ TEST_F (SettingFolderTest, UserDataFolderFollowsTheVariableWhenItIsAbsolute)
 // sample effects still come from it.
 TEST_F (SettingFolderTest, InstalledPanelKeepsTheUsersPresetsInTheDataFolder)
 {
-    ReadOnlyFolder locked (program(),
-                           [&]
-                           {
-                               PresetTestData::writeFile (program() / "repsoundverinp" / "掌声.bin", "effect");
-                               PresetTestData::writeFile (program() / "repsoundverinp" / "掌声.mp3", "preview");
-                           });
+    LockableFolder locked (program());
     if (!locked.ok())
         GTEST_SKIP() << "running as root and mounting a tmpfs is not permitted here";
+    PresetTestData::writeFile (program() / "repsoundverinp" / "掌声.bin", "effect");
+    PresetTestData::writeFile (program() / "repsoundverinp" / "掌声.mp3", "preview");
+    ASSERT_TRUE (locked.lock());
     const auto shipped = entriesBelow (program());
 
     HidCtrlFake fake{HidCtrl::verinProUiSize, HidCtrl::verinProUserSize};
