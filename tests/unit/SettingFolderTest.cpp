@@ -95,11 +95,6 @@ protected:
     void TearDown() override
     {
         ProgramFolder::overrideForTests (juce::File (SORELL_TEST_PROGRAM_DIR));
-        // A folder of a read-only case may be left without write permission for its owner.
-        std::error_code ignored;
-        for (const auto& entry : fs::recursive_directory_iterator (root, ignored))
-            if (entry.is_directory (ignored))
-                ::chmod (entry.path().c_str(), 0755);
     }
 
     fs::path program() const { return root / "program"; }
