@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the panel's own skin: every button, title-bar and background image of the "ui"
-// folder and the program icon, at the sizes the controls use. Run at build time:
+// folder and the program icon, at the sizes the controls use, and the program icon for the
+// desktop's icon theme. Run at build time:
 //   sorell-artgen <program folder>
+//   sorell-artgen --icons <icon theme folder> <icon name>
 
 #include "skin/Skin.h"
 
@@ -57,6 +59,17 @@ public:
         }
 
         if (!out.openedOk() || !format->writeImageToStream (image, out))
+        {
+            std::fprintf (stderr, "cannot write %s\n", file.getFullPathName().toRawUTF8());
+            failed = true;
+        }
+    }
+
+    void writeText (const juce::String& relativePath, const juce::String& text)
+    {
+        const auto file = root.getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        if (!file.replaceWithText (text, false, false, "\n"))
         {
             std::fprintf (stderr, "cannot write %s\n", file.getFullPathName().toRawUTF8());
             failed = true;
@@ -215,25 +228,107 @@ juce::Image titleIcon (TitleGlyph glyph, int state)
     return image;
 }
 
-// The program icon: a round badge with a microphone-like glyph.
-juce::Image programIcon()
+// The program icon: a round badge with a microphone-like glyph, laid out on a 64-unit
+// square. Every size of the picture and the SVG come from these shapes, so a large icon is
+// drawn sharp rather than scaled up from a small one.
+namespace programIconShape
 {
-    auto image = makeImage (64, 64, false);
-    juce::Graphics g (image);
-    g.setGradientFill (juce::ColourGradient::vertical (overState.top, 0.0f, normalState.bottom, 64.0f));
-    g.fillEllipse (2.0f, 2.0f, 60.0f, 60.0f);
-    g.setColour (pressedState.top);
-    g.drawEllipse (2.0f, 2.0f, 60.0f, 60.0f, 3.0f);
+constexpr float unit = 64.0f;
+const juce::Rectangle<float> badge{2.0f, 2.0f, 60.0f, 60.0f};
+constexpr float ringWidth = 3.0f;
+const juce::Rectangle<float> capsule{25.0f, 13.0f, 14.0f, 24.0f};
+constexpr float capsuleCorner = 7.0f;
+const juce::Point<float> cradleCentre{32.0f, 29.0f};
+constexpr float cradleRadius = 12.0f;
+constexpr float cradleWidth = 2.5f;
+const juce::Rectangle<float> stem{31.0f, 41.0f, 2.5f, 8.0f};
+const juce::Rectangle<float> foot{24.0f, 49.0f, 16.0f, 2.5f};
+const Colour badgeTop = overState.top;
+const Colour badgeBottom = normalState.bottom;
+const Colour ring = pressedState.top;
+const Colour glyph = juce::Colours::white;
+} // namespace programIconShape
 
-    g.setColour (juce::Colours::white);
-    g.fillRoundedRectangle (25.0f, 13.0f, 14.0f, 24.0f, 7.0f);
-    juce::Path stand;
-    stand.addCentredArc (32.0f, 29.0f, 12.0f, 12.0f, 0.0f, juce::MathConstants<float>::pi * 0.5f,
-                         juce::MathConstants<float>::pi * 1.5f, true);
-    g.strokePath (stand, juce::PathStrokeType (2.5f));
-    g.fillRect (31.0f, 41.0f, 2.5f, 8.0f);
-    g.fillRect (24.0f, 49.0f, 16.0f, 2.5f);
+juce::Image programIcon (int size)
+{
+    namespace shape = programIconShape;
+    auto image = makeImage (size, size, false);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale ((float)size / shape::unit));
+    g.setGradientFill (juce::ColourGradient::vertical (shape::badgeTop, 0.0f, shape::badgeBottom, shape::unit));
+    g.fillEllipse (shape::badge);
+    g.setColour (shape::ring);
+    g.drawEllipse (shape::badge, shape::ringWidth);
+
+    g.setColour (shape::glyph);
+    g.fillRoundedRectangle (shape::capsule, shape::capsuleCorner);
+    // The cradle under the capsule: the lower half of a circle, from three o'clock round to nine.
+    juce::Path cradle;
+    cradle.addCentredArc (shape::cradleCentre.x, shape::cradleCentre.y, shape::cradleRadius, shape::cradleRadius, 0.0f,
+                          juce::MathConstants<float>::halfPi, juce::MathConstants<float>::pi * 1.5f, true);
+    g.strokePath (cradle, juce::PathStrokeType (shape::cradleWidth));
+    g.fillRect (shape::stem);
+    g.fillRect (shape::foot);
     return image;
+}
+
+juce::String svgColour (Colour c)
+{
+    return "#" + c.toDisplayString (false).toLowerCase();
+}
+
+// One attribute of an SVG element: ` name="value"`.
+juce::String attribute (const char* name, const juce::String& value)
+{
+    return juce::String (" ") + name + "=\"" + value + "\"";
+}
+
+juce::String svgNumber (float value)
+{
+    return juce::String (value, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
+}
+
+juce::String attribute (const char* name, float value)
+{
+    return attribute (name, svgNumber (value));
+}
+
+juce::String rectElement (const juce::Rectangle<float>& r, const juce::String& more)
+{
+    return "  <rect" + attribute ("x", r.getX()) + attribute ("y", r.getY()) + attribute ("width", r.getWidth()) +
+           attribute ("height", r.getHeight()) + more + "/>\n";
+}
+
+juce::String programIconSvg()
+{
+    namespace shape = programIconShape;
+    const auto white = attribute ("fill", svgColour (shape::glyph));
+    const auto& centre = shape::cradleCentre;
+    const auto radius = svgNumber (shape::cradleRadius);
+    // The lower half circle, clockwise from three o'clock to nine.
+    const auto cradle = "M " + svgNumber (centre.x + shape::cradleRadius) + " " + svgNumber (centre.y) + " A " +
+                        radius + " " + radius + " 0 0 1 " + svgNumber (centre.x - shape::cradleRadius) + " " +
+                        svgNumber (centre.y);
+    const auto unit = svgNumber (shape::unit);
+    juce::String svg;
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\"" << attribute ("width", shape::unit)
+        << attribute ("height", shape::unit) << attribute ("viewBox", "0 0 " + unit + " " + unit) << ">\n"
+        << "  <defs>\n"
+        << "    <linearGradient id=\"badge\" gradientUnits=\"userSpaceOnUse\"" << attribute ("x1", 0.0f)
+        << attribute ("y1", 0.0f) << attribute ("x2", 0.0f) << attribute ("y2", shape::unit) << ">\n"
+        << "      <stop offset=\"0\"" << attribute ("stop-color", svgColour (shape::badgeTop)) << "/>\n"
+        << "      <stop offset=\"1\"" << attribute ("stop-color", svgColour (shape::badgeBottom)) << "/>\n"
+        << "    </linearGradient>\n"
+        << "  </defs>\n"
+        << "  <circle" << attribute ("cx", shape::badge.getCentreX()) << attribute ("cy", shape::badge.getCentreY())
+        << attribute ("r", shape::badge.getWidth() / 2.0f) << attribute ("fill", "url(#badge)")
+        << attribute ("stroke", svgColour (shape::ring)) << attribute ("stroke-width", shape::ringWidth) << "/>\n"
+        << rectElement (shape::capsule, attribute ("rx", shape::capsuleCorner) + white) << "  <path"
+        << attribute ("d", cradle) << attribute ("fill", "none") << attribute ("stroke", svgColour (shape::glyph))
+        << attribute ("stroke-width", shape::cradleWidth) << "/>\n"
+        << rectElement (shape::stem, white) << rectElement (shape::foot, white) << "</svg>\n";
+    return svg;
 }
 
 struct ButtonSet
@@ -298,20 +393,35 @@ void writeSkin (Writer& out)
         for (int i = 0; i < 3; ++i)
             out.write ("ui/title/" + juce::String::fromUTF8 (set.names[i]), titleIcon (set.glyph, i + 2));
 
-    out.write ("icon.png", programIcon());
+    out.write ("icon.png", programIcon (64));
+}
+
+// The program icon for the desktop's icon theme: a picture at each size desktops ask for
+// and the scalable drawing, in the folder layout of the theme.
+void writeDesktopIcons (Writer& out, const juce::String& name)
+{
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        out.write (juce::String (size) + "x" + juce::String (size) + "/apps/" + name + ".png", programIcon (size));
+    out.writeText ("scalable/apps/" + name + ".svg", programIconSvg());
 }
 } // namespace
 
 int main (int argc, char* argv[])
 {
-    if (argc != 2)
+    const bool icons = argc == 4 && juce::String (argv[1]) == "--icons";
+    if (argc != 2 && !icons)
     {
-        std::fprintf (stderr, "usage: sorell-artgen <program folder>\n");
+        std::fprintf (stderr, "usage: sorell-artgen <program folder>\n"
+                              "       sorell-artgen --icons <icon theme folder> <icon name>\n");
         return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
-    Writer writer (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1])));
-    writeSkin (writer);
+    const auto folder = juce::String::fromUTF8 (argv[icons ? 2 : 1]);
+    Writer writer (juce::File::getCurrentWorkingDirectory().getChildFile (folder));
+    if (icons)
+        writeDesktopIcons (writer, juce::String::fromUTF8 (argv[3]));
+    else
+        writeSkin (writer);
     return writer.failed ? 1 : 0;
 }

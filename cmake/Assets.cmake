@@ -12,3 +12,15 @@ add_custom_command(
   COMMENT "Drawing the skin images")
 add_custom_target(sorell_skin ALL DEPENDS ${SORELL_SKIN_STAMP})
 add_dependencies(sorell-panel sorell_skin)
+
+# The program icon for the desktop's icon theme, at every size desktops ask for and as SVG.
+set(SORELL_APP_ID org.sorell.panel)
+set(SORELL_ICON_THEME_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
+set(SORELL_ICONS_STAMP ${CMAKE_BINARY_DIR}/icons.stamp)
+add_custom_command(
+  OUTPUT ${SORELL_ICONS_STAMP}
+  COMMAND sorell-artgen --icons ${SORELL_ICON_THEME_DIR} ${SORELL_APP_ID}
+  COMMAND ${CMAKE_COMMAND} -E touch ${SORELL_ICONS_STAMP}
+  DEPENDS sorell-artgen
+  COMMENT "Drawing the desktop icons")
+add_custom_target(sorell_desktop_icons ALL DEPENDS ${SORELL_ICONS_STAMP})

@@ -12,6 +12,8 @@ packages=(build-essential cmake pkg-config ccache juce-modules-source libssl-dev
           fonts-arphic-gbsn00lp xvfb lld)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(xdotool imagemagick clang libclang-rt-14-dev openssl nginx-light curl libxml2-utils)
+  # The package check: CPack's dependency scan, the validators, xprop for the bare X server.
+  packages+=(dpkg-dev file desktop-file-utils appstream x11-utils)
 fi
 
 missing=()

@@ -3,7 +3,8 @@
 # Builds everything with warnings as errors under the address and undefined-behaviour
 # sanitizers and runs every test there (unit, integration, gui, with the real panel, the
 # simulator and the device libraries instrumented); then the threaded integration tests
-# under the thread sanitizer and the fuzz targets; exits non-zero on any failure.
+# under the thread sanitizer, the fuzz targets and the Debian package (scripts/check-package.sh);
+# exits non-zero on any failure.
 # Benchmarks are not built here (scripts/bench.sh builds and runs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,4 +44,8 @@ step "fuzz"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORELL_FUZZ=ON -DSORELL_WERROR=ON
 cmake --build build/fuzz -j"$jobs" --target sorell_fuzz_all
 ctest --test-dir build/fuzz --output-on-failure -j"$jobs" -L fuzz
+
+# The Debian package from a plain tree, unpacked into a scratch root and started there.
+step "package"
+scripts/check-package.sh
 step "done"

@@ -4,6 +4,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace
 {
@@ -11,6 +12,13 @@ juce::File& overridden()
 {
     static juce::File folder;
     return folder;
+}
+
+// Asks the kernel whether the running user may create files in the folder: a read-only
+// mount stops root too, where juce::File::hasWriteAccess answers yes to root for any folder.
+bool canWrite (const juce::File& folder)
+{
+    return ::access (folder.getFullPathName().toRawUTF8(), W_OK) == 0;
 }
 
 juce::File userDataFolder()
@@ -29,7 +37,7 @@ juce::File SettingFolder::get()
         return overridden();
     const auto program = ProgramFolder::get();
     const auto setting = program.getChildFile ("setting");
-    if (setting.isDirectory() ? setting.hasWriteAccess() : program.hasWriteAccess())
+    if (canWrite (setting.isDirectory() ? setting : program))
         return program;
     return userDataFolder();
 }
