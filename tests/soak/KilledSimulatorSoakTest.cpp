@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator daemon, driver and card at once, is killed (SIGKILL) at random moments,
 // mostly in the middle of a request, and started again in the same runtime folder.
+#include "device/CardFamilies.h"
 #include "integration/DriverProcess.h"
 #include "soak/PanelUser.h"
 #include "soak/SoakFixture.h"
@@ -14,11 +15,14 @@ class KilledSimulatorSoak : public SoakFixture
 {
 protected:
     // Every reply of the driver takes a moment, so a kill mostly lands while the worker or
-    // a page waits for one; the card is plugged, so the card's libraries are busy too.
+    // a page waits for one; cards of a random few families are plugged, so their libraries
+    // are busy too.
     void prepare()
     {
         client ("driver", "delay", std::uniform_int_distribution<int> (2, 30) (random));
-        client ("plug", "tamsel");
+        for (const auto& family : CardFamilies::table)
+            if (std::uniform_int_distribution<int> (0, 2) (random) == 0)
+                client ("plug", juce::String (family.name.data(), family.name.size()));
     }
 };
 
@@ -74,10 +78,13 @@ TEST_F (KilledSimulatorSoak, KilledMidRequestAndRestarted)
         daemon().stop();
         ASSERT_TRUE (daemon().start());
         state();
-        client ("plug", "tamsel");
     }
 
     expectDriverRecovers();
+    for (const auto& family : CardFamilies::table)
+        tryClient ({"unplug", juce::String (family.name.data(), family.name.size())});
+    EXPECT_TRUE (waitFor ([this] { return panel->getShownPage() == nullptr; })) << "a page stays for a card that went";
+    client ("plug", "tamsel");
     expectCardShown (CardModel::tamsel);
     report (kills, "kills", juce::String (user.sends()) + " page moves");
 }

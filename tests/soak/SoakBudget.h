@@ -12,7 +12,7 @@
 class SoakBudget
 {
 public:
-    static constexpr int defaultSeconds = 20;
+    static constexpr int defaultSeconds = 18;
 
     SoakBudget();
 

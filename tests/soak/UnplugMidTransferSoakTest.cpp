@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The card is pulled out at a random moment of a firmware upgrade or of a sound-effect
-// upload, again and again, on the Tamsel and Verin pages of the running panel.
+// upload, again and again, on the pages of every family that has them, in the running
+// panel.
+#include "panels/hardware/MarrowHardware.h"
 #include "panels/hardware/StandardHardwarePage.h"
+#include "panels/hardware/VerinProHardware.h"
 #include "platform/Utf8.h"
 #include "soak/PanelUser.h"
 #include "soak/SoakFixture.h"
@@ -9,32 +12,48 @@
 
 namespace
 {
+juce::String nameOf (const CardFamilyInfo& family)
+{
+    return juce::String (family.name.data(), family.name.size());
+}
+
 class UnplugMidTransferSoak : public SoakFixture
 {
 protected:
     int pick (int low, int high) { return std::uniform_int_distribution<int> (low, high) (random); }
 
-    const CardFamilyInfo& plugEither()
+    const CardFamilyInfo& plugOne()
     {
-        const auto& family = CardFamilies::of (pick (0, 1) == 0 ? CardModel::tamsel : CardModel::verin);
-        const auto name = juce::String (family.name.data(), family.name.size());
-        client ("plug", name, "--model", juce::String (family.modelText.data(), family.modelText.size()), "--software",
-                "1.2.0", "--hardware", "1.0.1");
+        static constexpr CardModel models[] = {CardModel::tamsel, CardModel::verin, CardModel::verinPro,
+                                               CardModel::marrow};
+        const auto& family = CardFamilies::of (models[pick (0, static_cast<int> (std::size (models)) - 1)]);
+        // The version an update is offered above; the upgrade of the cycle before may have
+        // raised it.
+        client ("plug", nameOf (family), "--model", juce::String (family.modelText.data(), family.modelText.size()),
+                "--software", "1.2.0", "--hardware", "3.1.1");
         // Slow enough that a pull lands in the middle of most transfers, fast enough that
         // some end first.
-        client ("set", name, "pace", pick (10, 40));
-        client ("set", name, "step", pick (20, 120));
+        client ("set", nameOf (family), "pace", pick (10, 40));
+        client ("set", nameOf (family), "step", pick (20, 120));
         return family;
     }
 
-    StandardHardwarePage& pageOf (const CardFamilyInfo& family)
+    FirmwareUpgrade& firmwareOf (const CardFamilyInfo& family)
     {
-        return dynamic_cast<StandardHardwarePage&> (panel->pageOf (family.model));
+        auto& page = panel->pageOf (family.model);
+        if (auto* verinPro = dynamic_cast<VerinProHardware*> (&page))
+            return verinPro->getFirmware();
+        if (auto* marrow = dynamic_cast<MarrowHardware*> (&page))
+            return marrow->getFirmware();
+        return dynamic_cast<StandardHardwarePage&> (page).getFirmware();
     }
 
-    void unplug (const CardFamilyInfo& family)
+    juce::Button& customKey (const CardFamilyInfo& family, int index)
     {
-        client ("unplug", juce::String (family.name.data(), family.name.size()));
+        auto& page = panel->pageOf (family.model);
+        if (auto* verinPro = dynamic_cast<VerinProHardware*> (&page))
+            return verinPro->getControls().customKeys[static_cast<size_t> (index)];
+        return *dynamic_cast<StandardHardwarePage&> (page).getControls().customButtons[static_cast<size_t> (index)];
     }
 
     // While the user goes on working the panel.
@@ -50,9 +69,9 @@ protected:
 
     void upgradeAndPull (const CardFamilyInfo& family, PanelUser& user)
     {
-        auto& page = pageOf (family);
-        auto& flow = page.getFirmware();
-        client ("offer", juce::String (family.name.data(), family.name.size()), "SR-731", "1.3.0", utf8 ("修复回声"));
+        auto& page = panel->pageOf (family.model);
+        auto& flow = firmwareOf (family);
+        client ("offer", nameOf (family), "SR-731", "1.3.0", utf8 ("修复回声"));
         flow.getCodeEditor().setText ("SR-731");
         flow.getCheckButton().triggerClick();
         ASSERT_TRUE (waitFor ([&] { return flow.getStartButton().isEnabled(); })) << "no update was offered";
@@ -60,19 +79,19 @@ protected:
         flow.getStartButton().triggerClick();
         ASSERT_TRUE (waitFor ([&] { return !flow.getStartButton().isEnabled(); })) << "the upgrade did not start";
         busyFor (pick (0, 1500), user);
-        unplug (family);
+        client ("unplug", nameOf (family));
         EXPECT_TRUE (waitFor (
             [&]
             {
                 return !page.isEnabled() && !flow.isUpgrading() && flow.getProgressText() == utf8 ("等待升级") &&
                        panel->getShownPage() == nullptr;
             }))
-            << "the page was not reset: " << flow.getProgressText();
+            << "the " << family.name << " page was not reset: " << flow.getProgressText();
     }
 
     void uploadAndPull (const CardFamilyInfo& family)
     {
-        auto& page = pageOf (family);
+        auto& page = panel->pageOf (family.model);
         bool stuck = false;
         dialogs->onModal = [&] (juce::DialogWindow& window)
         {
@@ -85,19 +104,20 @@ protected:
                 waitFor ([&] { return content.isBusy(); }, 2000);
             }
             MessagePump::flush (pick (0, 1500));
-            unplug (family);
+            client ("unplug", nameOf (family));
             // However far the upload got, the window must let the user close it.
             stuck = !waitFor ([&] { return !content.isBusy(); });
             return 1;
         };
-        auto& key = *page.getControls().customButtons[static_cast<size_t> (pick (0, family.effectSlots - 1))];
+        // A right click: the press asks for the key's menu, the click that follows opens it.
+        auto& key = customKey (family, pick (0, family.effectSlots - 1));
         const juce::MouseEvent right (juce::Desktop::getInstance().getMainMouseSource(), {},
                                       juce::ModifierKeys::rightButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &key, &key,
                                       juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
         page.mouseDown (right);
         key.triggerClick();
         EXPECT_TRUE (waitFor ([&] { return panel->getShownPage() == nullptr && !page.isEnabled(); }))
-            << "the page stays after the card went";
+            << "the " << family.name << " page stays after the card went";
         dialogs->onModal = nullptr;
         EXPECT_FALSE (stuck) << "the replacement window stayed busy after the card went";
     }
@@ -112,12 +132,11 @@ TEST_F (UnplugMidTransferSoak, CardPulledDuringUpgradesAndUploads)
     {
         // A person replaces effects and upgrades from the card page.
         dynamic_cast<juce::Button&> (mainChild ("hardwareButton")).triggerClick();
-        const auto& family = plugEither();
-        ASSERT_TRUE (waitFor (
-            [&]
-            { return panel->isVisible() && panel->getShownPage() == &pageOf (family) && pageOf (family).isEnabled(); }))
+        const auto& family = plugOne();
+        auto& page = panel->pageOf (family.model);
+        ASSERT_TRUE (waitFor ([&] { return panel->isVisible() && panel->getShownPage() == &page && page.isEnabled(); }))
             << "the " << family.name << " page did not come";
-        if (pick (0, 1) == 0)
+        if (family.effectSlots == 0 || pick (0, 1) == 0)
         {
             upgradeAndPull (family, user);
             ++upgrades;
@@ -127,17 +146,14 @@ TEST_F (UnplugMidTransferSoak, CardPulledDuringUpgradesAndUploads)
             uploadAndPull (family);
             ++uploads;
         }
-        EXPECT_EQ (
-            state()["cards"][juce::Identifier (juce::String (family.name.data(), family.name.size()))]["update"]["job"]
-                .toString(),
-            "none");
+        EXPECT_EQ (state()["cards"][juce::Identifier (nameOf (family))]["update"]["job"].toString(), "none");
         pump();
         sampleMemory();
     }
 
     client ("plug", "tamsel", "--software", "1.2.0");
     expectCardShown (CardModel::tamsel);
-    auto& flow = pageOf (CardFamilies::of (CardModel::tamsel)).getFirmware();
+    auto& flow = firmwareOf (CardFamilies::of (CardModel::tamsel));
     EXPECT_FALSE (flow.isUpgrading());
     EXPECT_EQ (flow.getProgressText(), utf8 ("等待升级"));
     report (upgrades + uploads, "pulled transfers",
