@@ -19,7 +19,7 @@ juce::StringArray stormCommand (std::mt19937& random)
 {
     const auto pick = [&random] (int low, int high) { return std::uniform_int_distribution<int> (low, high) (random); };
     const auto& family = CardFamilies::table[static_cast<size_t> (pick (0, CardFamilies::count - 1))];
-    const auto name = juce::String (family.name.data(), family.name.size());
+    const auto name = SoakFixture::nameOf (family);
     const int kind = pick (0, 99);
     if (kind < 20)
         return {"plug", name};
@@ -68,7 +68,7 @@ TEST_F (CardStormSoak, CardsComeGoAndChangeWhilePagesAreLive)
     storm.join();
 
     for (const auto& family : CardFamilies::table)
-        tryClient ({"unplug", juce::String (family.name.data(), family.name.size())});
+        tryClient ({"unplug", nameOf (family)});
     EXPECT_TRUE (waitFor ([this] { return panel->getShownPage() == nullptr; })) << "a page stays for a card that went";
     client ("plug", "tamsel");
     expectCardShown (CardModel::tamsel);

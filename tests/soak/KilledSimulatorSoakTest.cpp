@@ -22,7 +22,7 @@ protected:
         client ("driver", "delay", std::uniform_int_distribution<int> (2, 30) (random));
         for (const auto& family : CardFamilies::table)
             if (std::uniform_int_distribution<int> (0, 2) (random) == 0)
-                client ("plug", juce::String (family.name.data(), family.name.size()));
+                client ("plug", nameOf (family));
     }
 };
 
@@ -82,7 +82,7 @@ TEST_F (KilledSimulatorSoak, KilledMidRequestAndRestarted)
 
     expectDriverRecovers();
     for (const auto& family : CardFamilies::table)
-        tryClient ({"unplug", juce::String (family.name.data(), family.name.size())});
+        tryClient ({"unplug", nameOf (family)});
     EXPECT_TRUE (waitFor ([this] { return panel->getShownPage() == nullptr; })) << "a page stays for a card that went";
     client ("plug", "tamsel");
     expectCardShown (CardModel::tamsel);

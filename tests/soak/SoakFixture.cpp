@@ -16,19 +16,20 @@ namespace
 {
 constexpr double megabyte = 1024.0 * 1024.0;
 
-// Growth of the resident memory from the end of the warm-up to the end of a run above
-// which the run fails. The bound is far above what a healthy panel shows, so it never
-// fails a sound run, and far below what a leak in the paths a soak drives makes:
-// - under the address sanitizer every freed block waits in a quarantine of up to 256 MB
-//   before it is reused; a short run ends while that quarantine is still filling, so
-//   resident memory rises by up to its size without anything being lost;
-// - the thread sanitizer's shadow memory grows with every heap address first touched,
-//   by a few times what the heap itself grows; once the heap's addresses repeat it stops;
-// - the framework's caches (fonts, glyphs, images) fill during the first page switches.
-// A leak of one 4 KB command block per driver request, at the several hundred requests a
-// second these runs make, passes the bound within a few minutes, so the longer runs catch
-// it; the figure the run prints (growth per minute) is the measure for anything smaller.
-constexpr double leakBoundMegabytes = 384.0;
+// Growth of the resident memory after the warm-up above which a run fails: a fixed part
+// and a part per minute. Sound runs stay far below it: after the warm-up they grew by at
+// most 16 MB in runs of 18 s and by at most 4.5 MB a minute in runs of 2 minutes, under
+// either sanitizer, while the sanitizer's count of live heap bytes stayed flat.
+// - The fixed part takes what settles after the warm-up without anything being lost: the
+//   rest of the address sanitizer's quarantine (16 MB, see SanitizerDefaults.cpp), its
+//   record of each new allocating call stack, the thread sanitizer's shadow of heap
+//   addresses first touched late, the framework's caches.
+// - The part per minute is over three times the largest drift seen, so a run of any
+//   length fails only when memory keeps climbing. A leak of one 4 KB command block per
+//   driver request, at the hundred or so requests a second these runs make, grows by
+//   about 24 MB a minute; smaller growth is for the printed figure to show.
+constexpr double allowanceMegabytes = 64.0;
+constexpr double allowanceMegabytesPerMinute = 16.0;
 
 template <size_t N> juce::String hexOf (const CardBlock<N>& block)
 {
@@ -37,7 +38,7 @@ template <size_t N> juce::String hexOf (const CardBlock<N>& block)
 
 juce::String cardHex (const juce::var& state, const CardFamilyInfo& family, const char* block)
 {
-    return state["cards"][juce::Identifier (juce::String (family.name.data(), family.name.size()))][block].toString();
+    return state["cards"][juce::Identifier (SoakFixture::nameOf (family))][block].toString();
 }
 } // namespace
 
@@ -103,7 +104,13 @@ void SoakFixture::report (long cycles, const char* cycleName, const juce::String
     RecordProperty ("resident_growth_mb_per_min", juce::String (perMinute, 2).toStdString());
 
     ASSERT_GT (warmBytes, 0) << "the run ended before its warm-up did";
-    EXPECT_LT (growth, leakBoundMegabytes) << "resident memory grew by " << growth << " MB after the warm-up";
+    EXPECT_LT (growth, allowanceMegabytes + allowanceMegabytesPerMinute * minutes)
+        << "resident memory grew by " << growth << " MB in the " << minutes << " min after the warm-up";
+}
+
+juce::String SoakFixture::nameOf (const CardFamilyInfo& family)
+{
+    return juce::String (family.name.data(), family.name.size());
 }
 
 bool SoakFixture::waitFor (const std::function<bool()>& condition, int timeoutMs)

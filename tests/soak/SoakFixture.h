@@ -8,7 +8,7 @@
 // memory did not run away.
 
 #include "app/MainContentComponent.h"
-#include "device/CardModel.h"
+#include "device/CardFamilies.h"
 #include "panels/hardware/HardwarePanel.h"
 #include "soak/CountingDriverDevices.h"
 #include "soak/SoakBudget.h"
@@ -46,6 +46,11 @@ protected:
     // and the status line names it.
     void expectCardShown (CardModel model);
 
+public:
+    // The family's name in the simulator's commands: "tamsel".
+    static juce::String nameOf (const CardFamilyInfo& family);
+
+protected:
     bool waitFor (const std::function<bool()>& condition, int timeoutMs = 10000);
     juce::String labelText (const juce::String& id) const;
     juce::Component& mainChild (const juce::String& id) const;

@@ -12,11 +12,6 @@
 
 namespace
 {
-juce::String nameOf (const CardFamilyInfo& family)
-{
-    return juce::String (family.name.data(), family.name.size());
-}
-
 class UnplugMidTransferSoak : public SoakFixture
 {
 protected:
