@@ -22,6 +22,10 @@
 
 class SoakFixture : public SimulatorFixture
 {
+public:
+    // The family's name in the simulator's commands: "tamsel".
+    static juce::String nameOf (const CardFamilyInfo& family);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -46,11 +50,6 @@ protected:
     // and the status line names it.
     void expectCardShown (CardModel model);
 
-public:
-    // The family's name in the simulator's commands: "tamsel".
-    static juce::String nameOf (const CardFamilyInfo& family);
-
-protected:
     bool waitFor (const std::function<bool()>& condition, int timeoutMs = 10000);
     juce::String labelText (const juce::String& id) const;
     juce::Component& mainChild (const juce::String& id) const;
