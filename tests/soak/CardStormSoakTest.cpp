@@ -3,10 +3,9 @@
 // unplugged, their blocks changed by the card, any event code sent, as fast as the
 // simulator takes the commands, while a user works the pages.
 #include "device/CardFamilies.h"
+#include "soak/FaultThread.h"
 #include "soak/PanelUser.h"
 #include "soak/SoakFixture.h"
-
-#include <thread>
 
 namespace
 {
@@ -39,10 +38,9 @@ juce::StringArray stormCommand (std::mt19937& random)
 
 TEST_F (CardStormSoak, CardsComeGoAndChangeWhilePagesAreLive)
 {
-    std::atomic<bool> stop{false};
     std::atomic<long> commands{0};
-    std::thread storm (
-        [&]
+    FaultThread storm (
+        [&] (const std::atomic<bool>& stop)
         {
             auto stormRandom = budget.generator (1);
             std::uniform_int_distribution<int> interval (0, 8);
@@ -64,8 +62,7 @@ TEST_F (CardStormSoak, CardsComeGoAndChangeWhilePagesAreLive)
         pump();
         sampleMemory();
     }
-    stop = true;
-    storm.join();
+    storm.stop();
 
     for (const auto& family : CardFamilies::table)
         tryClient ({"unplug", nameOf (family)});

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's driver goes down and up every 50 to 300 ms while the rate bar, the driver
 // page, the routing page and a card page send requests.
+#include "soak/FaultThread.h"
 #include "soak/PanelUser.h"
 #include "soak/SoakFixture.h"
-
-#include <thread>
 
 namespace
 {
@@ -18,10 +17,9 @@ TEST_F (DriverFlapSoak, PagesSendWhileTheDriverGoesDownAndUp)
     // and routing pages are on show, and its own page sends to the card besides.
     client ("plug", "marrow");
 
-    std::atomic<bool> stop{false};
     std::atomic<long> flaps{0};
-    std::thread flapper (
-        [&]
+    FaultThread flapper (
+        [&] (const std::atomic<bool>& stop)
         {
             auto flapRandom = budget.generator (1);
             std::uniform_int_distribution<int> interval (50, 300);
@@ -43,8 +41,7 @@ TEST_F (DriverFlapSoak, PagesSendWhileTheDriverGoesDownAndUp)
         pump();
         sampleMemory();
     }
-    stop = true;
-    flapper.join();
+    flapper.stop();
 
     expectDriverRecovers();
     report (flaps, "driver flaps", juce::String (user.sends()) + " page moves");

@@ -3,11 +3,11 @@
 // mostly in the middle of a request, and started again in the same runtime folder.
 #include "device/CardFamilies.h"
 #include "integration/DriverProcess.h"
+#include "soak/FaultThread.h"
 #include "soak/PanelUser.h"
 #include "soak/SoakFixture.h"
 
 #include <csignal>
-#include <thread>
 
 namespace
 {
@@ -29,11 +29,10 @@ protected:
 TEST_F (KilledSimulatorSoak, KilledMidRequestAndRestarted)
 {
     prepare();
-    std::atomic<bool> stop{false};
     std::atomic<bool> killed{false};
     std::atomic<long> kills{0};
-    std::thread killer (
-        [&]
+    FaultThread killer (
+        [&] (const std::atomic<bool>& stop)
         {
             auto killRandom = budget.generator (1);
             std::uniform_int_distribution<int> interval (100, 800);
@@ -71,8 +70,7 @@ TEST_F (KilledSimulatorSoak, KilledMidRequestAndRestarted)
         prepare();
         killed = false;
     }
-    stop = true;
-    killer.join();
+    killer.stop();
     if (killed)
     {
         daemon().stop();

@@ -18,7 +18,7 @@ constexpr double megabyte = 1024.0 * 1024.0;
 
 // Growth of the resident memory after the warm-up above which a run fails: a fixed part
 // and a part per minute. Sound runs stay far below it: after the warm-up they grew by at
-// most 19 MB in runs of 18 s and by at most 4.5 MB a minute in runs of 2 minutes, under
+// most about 20 MB in runs of 18 s and by at most 4.5 MB a minute in runs of 2 minutes, under
 // either sanitizer, while the sanitizer's count of live heap bytes stayed flat.
 // - The fixed part takes what settles after the warm-up without anything being lost: the
 //   rest of the address sanitizer's quarantine (16 MB, see SanitizerDefaults.cpp), its
