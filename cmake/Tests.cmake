@@ -43,6 +43,9 @@ endfunction()
 
 sorell_test_layer(unit)
 sorell_test_layer(integration)
+# Fault soaks: the whole main content against a simulator that fails on purpose, each
+# scenario for SORELL_SOAK_SECONDS (18 by default).
+sorell_test_layer(soak)
 # Each GUI test has its own X server and runtime folder (and so its own single-instance
 # lock): they run side by side.
 sorell_test_layer(gui)

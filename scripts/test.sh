@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with warnings as errors under the address and undefined-behaviour
 # sanitizers and runs every test there (unit, integration, gui, with the real panel, the
-# simulator and the device libraries instrumented); then the threaded integration tests
-# under the thread sanitizer, the fuzz targets and the Debian package (scripts/check-package.sh);
+# simulator and the device libraries instrumented) and the fault soak; then the threaded
+# integration tests and the fault soak under the thread sanitizer, the fuzz targets and the
+# Debian package (scripts/check-package.sh);
 # exits non-zero on any failure.
 # Benchmarks are not built here (scripts/bench.sh builds and runs them).
 set -euo pipefail
@@ -27,17 +28,26 @@ cmake --build build/checked -j"$jobs"
 mkdir -p build/checked/test-artifacts
 step "tests"
 ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-  ctest --test-dir build/checked --output-on-failure -j"$jobs" --timeout 300 -LE fuzz
+  ctest --test-dir build/checked --output-on-failure -j"$jobs" --timeout 300 -LE 'fuzz|soak'
+
+# The fault soaks run each scenario for SORELL_SOAK_SECONDS (18 by default; set it for a
+# longer soak): a scenario still running two minutes after its time is hung.
+soak_timeout=$((${SORELL_SOAK_SECONDS:-18} + 120))
+step "fault soak"
+ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+  ctest --test-dir build/checked --output-on-failure -j"$jobs" --timeout "$soak_timeout" -L soak
 
 # The worker thread and the pages share the driver channel, and the device libraries call
 # back on threads of their own while the pages that receive their events come and go: the
-# integration tests of both run again under the thread sanitizer, in a tree of their own.
+# integration tests of both, and the fault soak, run again under the thread sanitizer, in a
+# tree of their own.
 step "thread sanitizer"
 cmake -S . -B build/tsan "${common[@]}" -DSORELL_SANITIZE_THREAD=ON
-cmake --build build/tsan -j"$jobs" --target sorell-integration-tests
+cmake --build build/tsan -j"$jobs" --target sorell-integration-tests sorell-soak-tests
 mkdir -p build/tsan/test-artifacts
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan --output-on-failure -j"$jobs" --timeout 300 \
   -L integration -R '^(DriverChannelWithSimulator|MainContentWithSimulator|MainContentThreads|HardwareCallbackStorm)\.'
+TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan --output-on-failure -j"$jobs" --timeout "$soak_timeout" -L soak
 
 # The fuzz targets build in a tree of their own with clang; each starts from its seeds.
 step "fuzz"

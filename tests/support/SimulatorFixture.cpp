@@ -7,9 +7,10 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -76,13 +77,22 @@ bool SimulatorFixture::Daemon::start (const juce::StringArray& serveArguments)
 
     // The daemon inherits SORELL_RUNTIME_DIR, set for this process, and no descriptor
     // beyond the standard three: a daemon that outlives a killed test must not keep
-    // holding what the test held (a lock that serialises test runs, say).
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init (&actions);
-    ::posix_spawn_file_actions_addclosefrom_np (&actions, 3);
-    const int spawned = ::posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy (&actions);
-    if (spawned != 0)
+    // holding what the test held (a lock that serialises test runs, say). It dies with the
+    // test: a test that crashes must not leave it running, nor holding the output pipe
+    // that the test runner reads until it closes (a crash would pass for a hang).
+    const pid_t parent = ::getpid();
+    pid = ::fork();
+    if (pid == 0)
+    {
+        // Only system calls between fork and exec: the test process has threads.
+        ::prctl (PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit (127);
+        ::close_range (3, ~0U, 0);
+        ::execve (argv[0], argv.data(), environ);
+        ::_exit (127);
+    }
+    if (pid < 0)
     {
         pid = -1;
         return false;
