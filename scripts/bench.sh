@@ -110,25 +110,35 @@ for i in $(seq "$runs"); do
   for program in "${order[@]}"; do
     which=panel
     [ "$program" = "$panel" ] || which=empty
-    line="$("$tree/sorell-map-timer" 1000 "$program")" || { echo "$which mapped no window"; exit 1; }
-    echo "$i $which $line" >>"$scratch/startup"
+    if line="$("$tree/sorell-map-timer" 1000 "$program")"; then
+      echo "$i $which $line" >>"$scratch/startup"
+    else
+      echo "run $i: the $which mapped no window; the round is left out"
+    fi
   done
 done
 field() { grep " $1 " "$scratch/startup" | sed -n "s/.*$2=\([0-9.-]*\).*/\1/p"; }
 startup_panel="$(field panel map_us | median)"
 startup_empty="$(field empty map_us | median)"
-startup_ratio="$(paste <(field panel map_us) <(field empty map_us) | awk '{ print $1 / $2 }' | median)"
+# panel / empty window of one field, for each round in which both mapped their window.
+round_ratios() {
+  awk -v key="$1=" '{ for (f = 3; f <= NF; f++) if (index($f, key) == 1) v[$1, $2] = substr($f, length(key) + 1) }
+    END { for (k in v) { split(k, p, SUBSEP); if (p[2] == "panel" && ((p[1], "empty") in v)) print v[k] / v[p[1], "empty"] } }' \
+    "$scratch/startup"
+}
+startup_ratio="$(round_ratios map_us | median)"
+startup_rounds="$(round_ratios map_us | wc -l)"
 startup_floor="$(field '[a-z]*' floor_us | median)"
 rss_panel="$(field panel rss_kB | median)"
 rss_empty="$(field empty rss_kB | median)"
 row "start-up to a mapped window" "$(duration "$startup_panel")" "empty JUCE window 920x640" \
-  "$(duration "$startup_empty")" "$(printf %.2f "$startup_ratio")" "$runs" "$start_load"
+  "$(duration "$startup_empty")" "$(printf %.2f "$startup_ratio")" "$startup_rounds" "$start_load"
 note "$(instrument "$startup_floor" "$(printf '%s\n%s\n' "$startup_panel" "$startup_empty" | sort -g | head -1)" \
   "X map event wait, own window's round trip $(duration "$startup_floor")")"
 mib() { awk -v kb="$1" 'BEGIN { printf "%.1f MiB", kb / 1024 }'; }
 row "resident memory 1 s after start-up" "$(mib "$rss_panel")" "empty JUCE window 920x640" \
-  "$(mib "$rss_empty")" "$(awk -v a="$rss_panel" -v b="$rss_empty" 'BEGIN { printf "%.2f", a / b }')" \
-  "$runs" "$start_load"
+  "$(mib "$rss_empty")" "$(printf %.2f "$(round_ratios rss_kB | median)")" \
+  "$startup_rounds" "$start_load"
 note "    instrument: VmRSS in kB; finer"
 
 # Idle CPU: both programs side by side on the same server, left alone after a warm-up, then
@@ -223,7 +233,7 @@ EOF
   stop $nginx_pid
   nginx_pid=""
 done
-[ -n "$nginx_pid" ] || { echo "nginx did not start: $(tail -n 3 "$nginx_folder/error.log" 2>/dev/null)"; exit 1; }
+[ -n "$nginx_pid" ] || echo "nginx did not start: $(tail -n 3 "$nginx_folder/error.log" 2>/dev/null)"
 
 # Runs one benchmark program in a process group of its own, so that whatever it starts goes
 # with it; its JSON lands in logs/NAME.json.
@@ -246,7 +256,7 @@ load_of() { local entry; for entry in "${bench_load[@]}"; do [ "${entry%%=*}" = 
 
 SORELL_BENCH_NGINX_ROOT="$nginx_folder/www" SORELL_BENCH_NGINX_PLAIN_PORT=$plain_port \
   SORELL_BENCH_NGINX_GZIP_PORT=$gzip_port SORELL_CA_FILE="$nginx_folder/certificate.pem" run_bench http_fetch
-stop $nginx_pid
+[ -z "$nginx_pid" ] || stop "$nginx_pid"
 for name in presets_files pages_events routing_poll driver_pages main_driver_loss main_idle_cpu sim_driver \
   sim_events verinpro_page; do
   run_bench "$name"
