@@ -53,7 +53,6 @@ CardFamily marrow()
 CardFamily korvo()
 {
     auto family = fromTable (CardModel::korvo);
-    family.userFill = 5;
     family.settingsWords = {{0, 1}, {1, 10}, {2, 11}, {3, 10}, {9, 7}, {10, 13}};
     family.presentEvents = {HidEvent::korvoPresent, HidEvent::korvoSettingsReady};
     return family;

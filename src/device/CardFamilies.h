@@ -153,6 +153,15 @@ inline constexpr std::array<CardFamilyInfo, count> table{{
      ""},
 }};
 
+// The row of a family in the table.
+constexpr size_t indexOf (CardModel model)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (table[i].model == model)
+            return i;
+    return 0;
+}
+
 constexpr const CardFamilyInfo& of (CardModel model)
 {
     for (const auto& family : table)

@@ -27,6 +27,10 @@ std::string RuntimeFolderPath::get()
 bool RuntimeFolderPath::ensureExists()
 {
     const auto path = get();
+    // Parents too: a folder named by SORELL_RUNTIME_DIR may lie below folders not made yet.
+    for (auto slash = path.find ('/', 1); slash != std::string::npos; slash = path.find ('/', slash + 1))
+        if (::mkdir (path.substr (0, slash).c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
     if (::mkdir (path.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
     struct stat info

@@ -42,16 +42,19 @@ struct FakeDriverWorld
     int liveConnections = 0;
     int inFlight = 0;
     bool closedUnderRequest = false;
-    // A closed gate holds every request until it opens: the test picks the moment a
-    // request returns.
+    // A closed gate holds every request of the other threads until it opens: the test picks
+    // the moment a worker's request returns, while its own thread (where the pages send
+    // their settings) goes on.
     std::condition_variable gateChanged;
     bool gateClosed = false;
+    std::thread::id gateKeeper;
     int heldAtGate = 0;
 
     void setGate (bool closed)
     {
         const std::lock_guard<std::mutex> g (lock);
         gateClosed = closed;
+        gateKeeper = std::this_thread::get_id();
         gateChanged.notify_all();
     }
 
@@ -127,7 +130,8 @@ public:
         {
             std::unique_lock<std::mutex> g (world->lock);
             ++world->heldAtGate;
-            world->gateChanged.wait (g, [this] { return !world->gateClosed; });
+            world->gateChanged.wait (
+                g, [this] { return !world->gateClosed || std::this_thread::get_id() == world->gateKeeper; });
             --world->heldAtGate;
             ++world->inFlight;
             world->sentCodes.push_back (code);

@@ -67,10 +67,10 @@ TEST (ProgramFolder, ChildJoinsBackslashPaths)
     EXPECT_TRUE (child.existsAsFile());
 }
 
-TEST (RuntimeFolder, CreatedPrivate)
+TEST (RuntimeFolder, CreatedPrivateWithItsParents)
 {
     juce::TemporaryFile temp;
-    const auto dir = temp.getFile();
+    const auto dir = temp.getFile().getChildFile ("not-yet").getChildFile ("sorell");
     setenv ("SORELL_RUNTIME_DIR", dir.getFullPathName().toRawUTF8(), 1);
     ASSERT_TRUE (RuntimeFolder::ensureExists());
     struct stat info
@@ -78,7 +78,7 @@ TEST (RuntimeFolder, CreatedPrivate)
     };
     ASSERT_EQ (::stat (dir.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 0777, 0700u);
-    dir.deleteRecursively();
+    temp.getFile().deleteRecursively();
     unsetenv ("SORELL_RUNTIME_DIR");
 }
 

@@ -25,14 +25,6 @@ template <typename Page> PageMaker maker()
 {
     return {Page::model, []() -> std::unique_ptr<CardPage> { return CardPage::create<Page>(); }};
 }
-
-size_t indexInTable (CardModel model)
-{
-    for (size_t i = 0; i < CardFamilies::count; ++i)
-        if (CardFamilies::table[i].model == model)
-            return i;
-    return 0;
-}
 } // namespace
 
 HardwarePanel::HardwarePanel() : currentMode (Sentinel::modeOff)
@@ -44,7 +36,7 @@ HardwarePanel::HardwarePanel() : currentMode (Sentinel::modeOff)
                                 maker<TamselHardware>(), maker<VerinProHardware>()};
     for (const auto& each : makers)
     {
-        auto& page = pages[indexInTable (each.model)];
+        auto& page = pages[CardFamilies::indexOf (each.model)];
         page = each.make();
         page->setBounds (PageGeometry::pageLocal);
         addChildComponent (*page);
@@ -66,7 +58,7 @@ HardwarePanel* HardwarePanel::getInstance()
 
 CardPage& HardwarePanel::pageOf (CardModel model) const
 {
-    return *pages[indexInTable (model)];
+    return *pages[CardFamilies::indexOf (model)];
 }
 
 VerinProHardware& HardwarePanel::verinProPage() const
