@@ -1,72 +1,68 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Fetch (and parse) of a 2048-preset list document from a local nginx over TLS, beside curl
-// fetching the same URL in the same run.
+// Fetch of a 2048-category online list document from a local nginx over TLS, beside curl
+// fetching the same URL in the same iteration: once as the panel fetches it (transfer and
+// parse), once the transfer alone. scripts/bench.sh starts nginx with a self-signed
+// certificate and names its document folder and ports here:
+//   SORELL_BENCH_NGINX_ROOT        the folder nginx serves (the document is written into it)
+//   SORELL_BENCH_NGINX_PLAIN_PORT  a port that sends the document as it is
+//   SORELL_BENCH_NGINX_GZIP_PORT   a port that compresses XML with gzip
+//   SORELL_CA_FILE                 the certificate, which the panel and curl both trust
+#include "PairedSamples.h"
 #include "presets/HttpExchange.h"
 #include "presets/HttpFetch.h"
 #include "presets/HttpReply.h"
 #include "presets/HttpTlsSession.h"
 #include "support/TlsListDocument.h"
-#include "support/TlsNginx.h"
-#include "support/TlsScopedVariable.h"
-#include "support/TlsTestCa.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
 namespace
 {
 const std::string listPath = "/BrivelUploadFile/VerinPro/list_v320.xml";
+constexpr int categories = 2048;
 
-// The CA, the document and nginx, made once and stopped when the program ends.
-struct Bed
+std::string variable (const char* name)
 {
-    Bed()
-        : folder (juce::File (SORELL_TEST_ARTIFACTS_DIR)
-                      .getChildFile ("bench-http-" + juce::String (static_cast<int> (getpid())))),
-          ca (folder.getChildFile ("ca"), "Sorell Bench CA"),
-          trust (HttpTlsSession::caFileVariable, ca.certificateFile().getFullPathName().toStdString())
-    {
-        const auto document = TlsListDocument::make (2048);
-        const auto root = folder.getChildFile ("www");
-        const auto file = root.getChildFile (juce::String (listPath).substring (1));
-        file.getParentDirectory().createDirectory();
-        file.replaceWithData (document.data(), document.size());
-        nginx =
-            std::make_unique<TlsNginx> (folder.getChildFile ("nginx"), root, ca.issue ("localhost", "DNS:localhost"));
-    }
+    const char* value = std::getenv (name);
+    return value == nullptr ? std::string() : std::string (value);
+}
 
-    ~Bed()
-    {
-        nginx.reset();
-        folder.deleteRecursively();
-    }
-
-    std::string url (int port) const { return "https://localhost:" + std::to_string (port) + listPath; }
-
-    juce::File folder;
-    TlsTestCa ca;
-    TlsScopedVariable trust;
-    std::unique_ptr<TlsNginx> nginx;
-};
-
-Bed& bed()
+// The document in nginx's folder, written once; false when the script named no server.
+bool documentServed()
 {
-    static Bed instance;
-    return instance;
+    static const bool served = []
+    {
+        const auto root = variable ("SORELL_BENCH_NGINX_ROOT");
+        if (root.empty() || variable (HttpTlsSession::caFileVariable).empty())
+            return false;
+        const auto document = TlsListDocument::make (categories);
+        const auto file = juce::File (root).getChildFile (juce::String (listPath).substring (1));
+        return file.getParentDirectory().createDirectory().wasOk() &&
+               file.replaceWithData (document.data(), document.size());
+    }();
+    return served;
 }
 
 int port (const benchmark::State& state)
 {
-    return state.range (0) == 0 ? bed().nginx->plainPort() : bed().nginx->gzipPort();
+    return std::atoi (
+        variable (state.range (0) == 0 ? "SORELL_BENCH_NGINX_PLAIN_PORT" : "SORELL_BENCH_NGINX_GZIP_PORT").c_str());
 }
 
-void labelPort (benchmark::State& state)
+// curl on the same URL; with gzip it asks for and undoes the compression as well.
+std::vector<std::string> curlArguments (const benchmark::State& state)
 {
-    state.SetLabel (state.range (0) == 0 ? "identity" : "gzip");
+    std::vector<std::string> arguments{"curl",      "-sf",      "-o",
+                                       "/dev/null", "--cacert", variable (HttpTlsSession::caFileVariable)};
+    if (state.range (0) == 1)
+        arguments.push_back ("--compressed");
+    arguments.push_back ("https://localhost:" + std::to_string (port (state)) + listPath);
+    return arguments;
 }
 
 bool runCurl (const std::vector<std::string>& arguments)
@@ -83,51 +79,61 @@ bool runCurl (const std::vector<std::string>& arguments)
     return WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
 
-void BM_FetchAndParse (benchmark::State& state)
+bool fetchAndParse (const EffectServer& server)
 {
-    labelPort (state);
-    const EffectServer server{"localhost", port (state)};
-    for (auto _ : state)
-    {
-        auto document = HttpFetch (listPath, server);
-        if (document == nullptr || document->getNumChildElements() != 2048)
-            state.SkipWithError ("fetch failed");
-        benchmark::DoNotOptimize (document);
-    }
+    const auto document = HttpFetch (listPath, server);
+    return document != nullptr && document->getNumChildElements() == categories;
 }
 
-// The transfer alone: TLS, request, reply and (for gzip) the content decoding.
-void BM_Transfer (benchmark::State& state)
+// TLS, request, reply and (for gzip) the content decoding.
+bool transfer (const EffectServer& server)
 {
-    labelPort (state);
-    const EffectServer server{"localhost", port (state)};
-    for (auto _ : state)
-    {
-        const auto reply = HttpExchange::run (server, listPath);
-        const auto body = reply ? HttpReply (*reply).payload() : std::nullopt;
-        if (!body)
-            state.SkipWithError ("transfer failed");
-        benchmark::DoNotOptimize (body);
-    }
+    const auto reply = HttpExchange::run (server, listPath);
+    return reply && HttpReply (*reply).payload().has_value();
 }
 
-// curl the same URL; with gzip it asks for and undoes the compression as well.
-void BM_Curl (benchmark::State& state)
+void versusCurl (benchmark::State& state, bool (*panelFetch) (const EffectServer&))
 {
-    labelPort (state);
-    std::vector<std::string> arguments{
-        "curl", "-sf", "-o", "/dev/null", "--cacert", bed().ca.certificateFile().getFullPathName().toStdString()};
-    if (state.range (0) == 1)
-        arguments.push_back ("--compressed");
-    arguments.push_back (bed().url (port (state)));
+    state.SetLabel (state.range (0) == 0 ? "identity" : "gzip");
+    if (!documentServed() || port (state) <= 0)
+    {
+        state.SkipWithError ("no nginx named (scripts/bench.sh starts one)");
+        return;
+    }
+    const EffectServer server{"localhost", port (state)};
+    const auto curl = curlArguments (state);
+    PairedSamples samples;
     for (auto _ : state)
-        if (!runCurl (arguments))
-            state.SkipWithError ("curl failed");
+    {
+        auto start = PairedSamples::Clock::now();
+        const bool fetched = panelFetch (server);
+        const double panel = PairedSamples::secondsSince (start);
+        start = PairedSamples::Clock::now();
+        const bool curled = runCurl (curl);
+        const double reference = PairedSamples::secondsSince (start);
+        if (!fetched || !curled)
+        {
+            state.SkipWithError (fetched ? "curl failed" : "the panel's fetch failed");
+            break;
+        }
+        state.SetIterationTime (panel);
+        samples.add (panel, reference);
+    }
+    samples.publish (state);
+}
+
+void FetchAndParseVersusCurl (benchmark::State& state)
+{
+    versusCurl (state, fetchAndParse);
+}
+
+void TransferVersusCurl (benchmark::State& state)
+{
+    versusCurl (state, transfer);
 }
 } // namespace
 
-BENCHMARK (BM_FetchAndParse)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime();
-BENCHMARK (BM_Transfer)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime();
-BENCHMARK (BM_Curl)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (FetchAndParseVersusCurl)->Arg (0)->Arg (1)->Iterations (15)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (TransferVersusCurl)->Arg (0)->Arg (1)->Iterations (15)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Tamsel page against the simulator: how long a change the card reports takes to reach
-// the page's controls, and what one send of the UI block costs the message thread.
+// the page's controls (beside the library's callback), and what one send of the UI block
+// costs the message thread.
+#include "PairedSamples.h"
 #include "device/CardBlock.h"
 #include "device/HidCtrlLibrary.h"
 #include "panels/hardware/TamselHardware.h"
@@ -9,13 +11,12 @@
 #include "support/SimulatorFixture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
 #include <iostream>
 #include <juce_gui_basics/juce_gui_basics.h>
-#include <thread>
-#include <vector>
 
 namespace juce
 {
@@ -25,28 +26,108 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace
 {
-// Dispatches messages as soon as they arrive until the condition holds. The test pump
-// sleeps between its slices, which would add up to a slice to every figure.
-bool dispatchUntil (const std::function<bool()>& condition, double timeoutMs)
+// Waits in the message loop as the program does, asleep until a message comes, and looks
+// at the condition after every message. (The test pump sleeps in slices, which would add up
+// to a slice to every figure.) A figure read this way is late by at most one look: the
+// longest look is the instrument's step.
+class Looking
 {
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-    while (!condition())
+public:
+    bool until (const std::function<bool()>& condition, int timeoutMs)
     {
-        if (juce::Time::getMillisecondCounterHiRes() > deadline)
-            return false;
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
-            std::this_thread::yield();
+        const Deadline deadline (timeoutMs);
+        for (;;)
+        {
+            const auto before = PairedSamples::Clock::now();
+            const bool held = condition();
+            longestLook = std::max (longestLook, PairedSamples::secondsSince (before));
+            if (held)
+                return true;
+            if (deadline.passed)
+                return false;
+            juce::dispatchNextMessageOnSystemQueue (false);
+        }
     }
-    return true;
+
+    double step() const { return longestLook; }
+
+private:
+    // Wakes the loop when the time is up, as the loop sleeps until a message comes.
+    struct Deadline : juce::Timer
+    {
+        explicit Deadline (int ms) { startTimer (ms); }
+        ~Deadline() override { stopTimer(); }
+        void timerCallback() override
+        {
+            passed = true;
+            stopTimer();
+        }
+        bool passed = false;
+    };
+
+    double longestLook = 0;
+};
+
+// The card's events as the library hands them on: the time of the first one after
+// `arm`, then forwarded to the page's own callback. The library calls from its own thread.
+namespace TimedCallback
+{
+std::atomic<HidCtrlCallback> page{nullptr};
+std::atomic<initHIDCtrlFn> realInit{nullptr};
+std::atomic<bool> armed{false};
+std::atomic<PairedSamples::Clock::rep> arrival{0};
+
+void forward (int8_t code)
+{
+    if (armed.exchange (false))
+        arrival = PairedSamples::Clock::now().time_since_epoch().count();
+    if (const auto callback = page.load())
+        callback (code);
 }
 
-// From the simulator's "set tamsel ui 25 V" (the card changes its strength and reports
-// event 3) to the page's slider showing V.
+int init (HidCtrlCallback callback)
+{
+    page = callback;
+    return realInit.load() (forward);
+}
+
+// The simulator's library with its init entry point in between.
+HidCtrlLibrary library()
+{
+    auto entries = HidCtrlLibrary::load ("hidctrllib_tamsel.so").entryPoints();
+    if (entries.initHIDCtrl == nullptr)
+        return {};
+    realInit = entries.initHIDCtrl;
+    entries.initHIDCtrl = init;
+    return HidCtrlLibrary (entries);
+}
+
+void arm()
+{
+    arrival = 0;
+    armed = true;
+}
+
+// Seconds from `since` to the event; negative when none came.
+double secondsTo (PairedSamples::Clock::time_point since)
+{
+    const auto at = arrival.load();
+    if (at == 0)
+        return -1;
+    return std::chrono::duration<double> (PairedSamples::Clock::time_point (PairedSamples::Clock::duration (at)) -
+                                          since)
+        .count();
+}
+} // namespace TimedCallback
+
+// From the simulator's "set tamsel ui 25 V" (the card changes its strength and reports the
+// change) to the page's slider showing V, beside the same change reaching the library's
+// callback, which any program using the library waits for.
 void CardEventToControls (benchmark::State& state)
 {
     SimulatorFixture::Daemon daemon;
     juce::String ignored;
-    auto pagePtr = CardPage::create<TamselHardware>();
+    auto pagePtr = CardPage::create<TamselHardware> (TimedCallback::library());
     auto& page = *pagePtr;
     if (!daemon.command ({"plug", "tamsel"}, ignored) ||
         !MessagePump::runUntil ([&] { return page.isEnabled(); }, 5000))
@@ -56,31 +137,30 @@ void CardEventToControls (benchmark::State& state)
     }
     MessagePump::flush (50);
 
-    std::vector<double> delays;
+    PairedSamples samples;
+    Looking looking;
     int value = 5;
     for (auto _ : state)
     {
         value = value == 5 ? 15 : 5;
-        const auto started = juce::Time::getMillisecondCounterHiRes();
+        TimedCallback::arm();
+        const auto started = PairedSamples::Clock::now();
         daemon.command ({"set", "tamsel", "ui", "25", juce::String (value)}, ignored);
         const bool shown =
-            dispatchUntil ([&] { return static_cast<int> (page.getControls().strength->getValue()) == value; }, 5000);
-        const double seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
-        if (!shown)
+            looking.until ([&] { return static_cast<int> (page.getControls().strength->getValue()) == value; }, 5000);
+        const double seconds = PairedSamples::secondsSince (started);
+        const double library = TimedCallback::secondsTo (started);
+        if (!shown || library < 0)
         {
-            state.SkipWithError ("the slider did not follow the card");
+            state.SkipWithError (shown ? "the library called back nothing" : "the slider did not follow the card");
             break;
         }
         state.SetIterationTime (seconds);
-        delays.push_back (seconds * 1000.0);
+        samples.add (seconds, library);
     }
-    if (delays.empty())
-        return;
-    std::sort (delays.begin(), delays.end());
-    state.counters["median_ms"] = delays[delays.size() / 2];
-    state.counters["worst_ms"] = delays.back();
+    samples.publish (state, looking.step());
 }
-BENCHMARK (CardEventToControls)->UseManualTime()->Iterations (100)->Unit (benchmark::kMillisecond);
+BENCHMARK (CardEventToControls)->UseManualTime()->Iterations (101)->Unit (benchmark::kMillisecond);
 
 int sends = 0;
 

@@ -2,12 +2,12 @@
 // Loading a full list file (2048 presets) and a full save file (1024) and building the
 // combined list, beside xmllint --noout on the same two files; and writing a full save
 // file. Peak memory is measured in child processes, one load each.
+#include "PairedSamples.h"
 #include "presets/PresetFileText.h"
 #include "presets/PresetStore.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <fstream>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -94,50 +94,30 @@ long childPeakKb (void (*work)())
     return usage.ru_maxrss;
 }
 
-double seconds (std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double> (std::chrono::steady_clock::now() - since).count();
-}
-
-void BM_LoadFullFilesAndCombine (benchmark::State& state)
-{
-    folder();
-    for (auto _ : state)
-    {
-        PresetStore store (folder());
-        if (!loadAll (store))
-            state.SkipWithError ("the files did not load whole");
-    }
-}
-
-void BM_XmllintNoout (benchmark::State& state)
-{
-    folder();
-    for (auto _ : state)
-        if (xmllint() != 0)
-            state.SkipWithError ("xmllint failed or is missing");
-}
-
-// Both in each iteration, so that the ratio compares like with like on a busy machine.
+// The load and xmllint in each iteration, so that the ratio compares like with like on a
+// busy machine. xmllint's figure includes starting the program, as a user running it pays.
 void BM_LoadVersusXmllint (benchmark::State& state)
 {
     folder();
-    double ours = 0, theirs = 0;
+    PairedSamples samples;
     for (auto _ : state)
     {
-        auto start = std::chrono::steady_clock::now();
+        auto start = PairedSamples::Clock::now();
         PresetStore store (folder());
-        loadAll (store);
-        const double load = seconds (start);
-        start = std::chrono::steady_clock::now();
-        if (xmllint() != 0)
-            state.SkipWithError ("xmllint failed or is missing");
-        theirs += seconds (start);
-        ours += load;
+        const bool whole = loadAll (store);
+        const double load = PairedSamples::secondsSince (start);
+        start = PairedSamples::Clock::now();
+        const int lint = xmllint();
+        const double reference = PairedSamples::secondsSince (start);
+        if (!whole || lint != 0)
+        {
+            state.SkipWithError (whole ? "xmllint failed or is missing" : "the files did not load whole");
+            break;
+        }
         state.SetIterationTime (load);
+        samples.add (load, reference);
     }
-    state.counters["xmllint_ms"] = benchmark::Counter (theirs * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["ratio_to_xmllint"] = theirs > 0 ? ours / theirs : 0;
+    samples.publish (state);
 }
 
 void BM_PeakMemory (benchmark::State& state)
@@ -176,9 +156,7 @@ void BM_WriteFullSaveFile (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (BM_LoadFullFilesAndCombine)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_XmllintNoout)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_LoadVersusXmllint)->Unit (benchmark::kMillisecond)->UseManualTime();
+BENCHMARK (BM_LoadVersusXmllint)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (21);
 BENCHMARK (BM_PeakMemory)->Iterations (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_WriteFullSaveFile)->Unit (benchmark::kMillisecond);
 

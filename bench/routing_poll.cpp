@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One poll of the routing page against the simulator's driver: the routing read over the
-// control socket, the apply to the graph and the refresh of boxes, pins and curves. With the
-// driver's routing unchanged (a mode's default routes, and all 784 cells set) and with every
-// cell changing from one poll to the next (all curves made, then all deleted).
+// control socket, the apply to the graph and the refresh of boxes, pins and curves, beside
+// the routing read alone in the same iteration. With the driver's routing unchanged (a
+// mode's default routes, and all 784 cells set) and with every cell changing from one poll
+// to the next (all curves made, then all deleted).
+#include "PairedSamples.h"
 #include "device/DriverChannel.h"
+#include "device/DriverFrame.h"
 #include "panels/PageGeometry.h"
 #include "platform/SocketDriverDevices.h"
 #include "routing/GraphEditorPanel.h"
@@ -21,8 +24,18 @@ RouteMatrix fullMatrix()
     return full;
 }
 
-// Runs `poll` once per iteration on a page that shows the driver's `routes`.
-template <typename Poll> void onPage (benchmark::State& state, const RouteMatrix& routes, Poll poll)
+// The request a poll makes, without anything done with the answer.
+bool readAlone (DriverChannel& channel)
+{
+    DriverChannel::CommandBlock input{};
+    DriverChannel::CommandBlock output{};
+    DriverFrame::putWord (input.data(), RouteGraph::routingReadCommand);
+    return channel.commandRequest (input, output) == 0;
+}
+
+// Polls once per iteration on a page that shows the driver's `routes`; `change` (untimed)
+// sets the driver's routing before each poll.
+template <typename Change> void onPage (benchmark::State& state, const RouteMatrix& routes, Change change)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     SimulatorFixture::Daemon daemon;
@@ -35,42 +48,53 @@ template <typename Poll> void onPage (benchmark::State& state, const RouteMatrix
     RouteGraph::sendRouteMatrix (channel, routes);
     GraphEditorPanel page (channel);
     page.setBounds (PageGeometry::pageLocal);
+    PairedSamples samples;
     for (auto _ : state)
-        poll (state, channel, page);
+    {
+        change (channel);
+        auto start = PairedSamples::Clock::now();
+        page.timerCallback();
+        const double poll = PairedSamples::secondsSince (start);
+        start = PairedSamples::Clock::now();
+        const bool read = readAlone (channel);
+        const double reference = PairedSamples::secondsSince (start);
+        if (!read)
+        {
+            state.SkipWithError ("the routing read failed");
+            break;
+        }
+        state.SetIterationTime (poll);
+        samples.add (poll, reference);
+    }
+    samples.publish (state);
     state.counters["curves"] = page.getNumConnectors();
 }
 
-void pollUnchanged (benchmark::State&, DriverChannel&, GraphEditorPanel& page)
-{
-    page.timerCallback();
-}
+void unchanged (DriverChannel&) {}
 
 void pollNoChangeDefaultRoutes (benchmark::State& state)
 {
-    onPage (state, RouteMatrix::softwareModeDefault(), pollUnchanged);
+    onPage (state, RouteMatrix::softwareModeDefault(), unchanged);
 }
 
 void pollNoChangeFullMatrix (benchmark::State& state)
 {
-    onPage (state, fullMatrix(), pollUnchanged);
+    onPage (state, fullMatrix(), unchanged);
 }
 
 void pollEveryCellChanged (benchmark::State& state)
 {
     bool toFull = true;
     onPage (state, RouteMatrix(),
-            [&toFull] (benchmark::State& s, DriverChannel& channel, GraphEditorPanel& page)
+            [&toFull] (DriverChannel& channel)
             {
-                s.PauseTiming();
                 RouteGraph::sendRouteMatrix (channel, toFull ? fullMatrix() : RouteMatrix());
                 toFull = !toFull;
-                s.ResumeTiming();
-                page.timerCallback();
             });
 }
 } // namespace
 
-BENCHMARK (pollNoChangeDefaultRoutes)->Unit (benchmark::kMicrosecond)->Repetitions (9)->ReportAggregatesOnly (true);
-BENCHMARK (pollNoChangeFullMatrix)->Unit (benchmark::kMicrosecond)->Repetitions (9)->ReportAggregatesOnly (true);
-BENCHMARK (pollEveryCellChanged)->Unit (benchmark::kMicrosecond)->Repetitions (9)->ReportAggregatesOnly (true);
+BENCHMARK (pollNoChangeDefaultRoutes)->UseManualTime()->Iterations (2001)->Unit (benchmark::kMicrosecond);
+BENCHMARK (pollNoChangeFullMatrix)->UseManualTime()->Iterations (501)->Unit (benchmark::kMicrosecond);
+BENCHMARK (pollEveryCellChanged)->UseManualTime()->Iterations (201)->Unit (benchmark::kMicrosecond);
 BENCHMARK_MAIN();

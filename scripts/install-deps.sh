@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian 12 packages the build (and, with --tests, the tests) need; only what
-# is missing, through sudo when not root.
+# Installs the Debian 12 packages the build (and, with --tests, the tests; with --bench,
+# scripts/bench.sh) need; only what is missing, through sudo when not root.
 set -euo pipefail
 
 # mpg123 brings out123's output modules (PulseAudio, ALSA) that the preview player plays
@@ -10,11 +10,16 @@ packages=(build-essential cmake pkg-config ccache juce-modules-source libssl-dev
           libbenchmark-dev libmpg123-dev mpg123 libmp3lame-dev libfreetype-dev libx11-dev libxrandr-dev libxinerama-dev
           libxcursor-dev libxext-dev libxcomposite-dev libasound2-dev libpng-dev libjpeg-dev zlib1g-dev
           fonts-arphic-gbsn00lp xvfb lld)
-if [ "${1:-}" = "--tests" ]; then
-  packages+=(xdotool imagemagick clang libclang-rt-14-dev openssl nginx-light curl libxml2-utils)
-  # The package check: CPack's dependency scan, the validators, xprop for the bare X server.
-  packages+=(dpkg-dev file desktop-file-utils appstream x11-utils)
-fi
+for option in "$@"; do
+  case "$option" in
+    --tests)
+      packages+=(xdotool imagemagick clang libclang-rt-14-dev openssl nginx-light curl libxml2-utils)
+      # The package check: CPack's dependency scan, the validators, xprop for the bare X server.
+      packages+=(dpkg-dev file desktop-file-utils appstream x11-utils)
+      ;;
+    --bench) packages+=(xdotool openssl nginx-light curl libxml2-utils jq) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
