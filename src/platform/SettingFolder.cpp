@@ -24,7 +24,7 @@ bool canWrite (const juce::File& folder)
 juce::File userDataFolder()
 {
     const char* dataHome = std::getenv ("XDG_DATA_HOME");
-    // The specification of the variable allows absolute paths only.
+    // A relative XDG_DATA_HOME is invalid and is ignored, as desktops do.
     if (dataHome != nullptr && juce::File::isAbsolutePath (dataHome))
         return juce::File (dataHome).getChildFile ("sorell");
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share/sorell");
