@@ -90,6 +90,19 @@ void normalise (Samples& out, float peak)
         s *= peak / largest;
 }
 
+// A burst of noise, `level` loud, dying away with the time constant `decay`; each sample less
+// `thinning` times the one before takes off the low end, which makes the burst brighter.
+auto noiseBurst (Noise& noise, float level, float thinning, double decay)
+{
+    return [&noise, level, thinning, decay, previous = 0.0f] (double t) mutable
+    {
+        const float n = noise.next();
+        const float bright = n - thinning * previous;
+        previous = n;
+        return level * bright * static_cast<float> (std::exp (-t / decay));
+    };
+}
+
 // A voiced tone: a few harmonics, weighted by a vowel-like formant around formantHz.
 float voice (double phase, double pitchHz, double formantHz)
 {
@@ -111,16 +124,8 @@ Samples applause (double seconds, uint32_t seed)
     {
         const double start = noise.unit() * (seconds - 0.05);
         const float level = 0.4f + 0.6f * noise.unit();
-        float previous = 0.0f;
         // A clap: a bright burst of noise that dies within a few milliseconds.
-        mix (out, start, 0.04,
-             [&] (double t)
-             {
-                 const float n = noise.next();
-                 const float bright = n - 0.7f * previous;
-                 previous = n;
-                 return level * bright * static_cast<float> (std::exp (-t / 0.007));
-             });
+        mix (out, start, 0.04, noiseBurst (noise, level, 0.7f, 0.007));
     }
     fade (out, 0.2, 0.8);
     normalise (out, 0.8f);
@@ -228,15 +233,7 @@ Samples drumRoll (double seconds, uint32_t seed)
              });
         t += 1.0 / (6.0 + 10.0 * progress);
     }
-    float previous = 0.0f;
-    mix (out, rollEnd, crash,
-         [&] (double u)
-         {
-             const float n = noise.next();
-             const float hiss = n - 0.9f * previous;
-             previous = n;
-             return 0.9f * hiss * static_cast<float> (std::exp (-u / 0.5));
-         });
+    mix (out, rollEnd, crash, noiseBurst (noise, 0.9f, 0.9f, 0.5));
     fade (out, 0.5, 0.2);
     normalise (out, 0.85f);
     return out;
@@ -254,7 +251,7 @@ Samples kiss (double seconds, uint32_t seed)
              phase += twoPi * (1400.0 + 16000.0 * t) / sampleRate;
              return static_cast<float> (std::sin (phase) * std::sin (3.14159 * t / 0.09));
          });
-    mix (out, 0.15, 0.03, [&] (double t) { return noise.next() * static_cast<float> (std::exp (-t / 0.004)); });
+    mix (out, 0.15, 0.03, noiseBurst (noise, 1.0f, 0.0f, 0.004));
     normalise (out, 0.8f);
     return out;
 }
