@@ -26,14 +26,7 @@ add_executable(sorell-effectgen ${PROJECT_SOURCE_DIR}/assets/EffectGenerator.cpp
 target_include_directories(sorell-effectgen PRIVATE ${SORELL_LAME_INCLUDE})
 target_link_libraries(sorell-effectgen PRIVATE ${SORELL_LAME_LIBRARY} sorell_warnings)
 
-set(SORELL_EFFECTS_STAMP ${CMAKE_BINARY_DIR}/effects.stamp)
-add_custom_command(
-  OUTPUT ${SORELL_EFFECTS_STAMP}
-  COMMAND sorell-effectgen ${SORELL_PROGRAM_DIR}
-  COMMAND ${CMAKE_COMMAND} -E touch ${SORELL_EFFECTS_STAMP}
-  DEPENDS sorell-effectgen
-  COMMENT "Synthesizing the sample effects")
-add_custom_target(sorell_effects ALL DEPENDS ${SORELL_EFFECTS_STAMP})
+sorell_generate(sorell_effects "Synthesizing the sample effects" sorell-effectgen ${SORELL_PROGRAM_DIR})
 
 add_dependencies(sorell-panel sorell_libmp3 sorell_effects)
 add_dependencies(sorell_program_folder sorell_libmp3 sorell_effects)
