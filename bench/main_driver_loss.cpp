@@ -2,6 +2,7 @@
 // How long the main content takes to show a lost driver: from the simulator's driver going
 // down to the message line changing. The worker polls once a round (about 100 ms), so the
 // figure lies between 0 and one round.
+#include "BenchmarkMain.h"
 #include "app/MainContentComponent.h"
 #include "support/MessagePump.h"
 #include "support/SimulatorFixture.h"
@@ -55,10 +56,5 @@ BENCHMARK (DriverDownToMessageLine)->UseManualTime()->Iterations (30)->Unit (ben
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    juce::DeletedAtShutdown::deleteAll();
-    return 0;
+    return BenchmarkMain::run (argc, argv, BenchmarkMain::Report::onStdout);
 }

@@ -2,6 +2,7 @@
 // CPU time of the idle main content with the simulator's driver up: the worker's status
 // poll at ten rounds a second and the status row it updates, as a share of one core. The
 // component is not on screen here, so painting is not included.
+#include "BenchmarkMain.h"
 #include "app/MainContentComponent.h"
 #include "support/MessagePump.h"
 #include "support/SimulatorFixture.h"
@@ -46,10 +47,5 @@ BENCHMARK (IdleWithDriverUp)->Arg (10)->UseManualTime()->Iterations (1)->Unit (b
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    juce::DeletedAtShutdown::deleteAll();
-    return 0;
+    return BenchmarkMain::run (argc, argv, BenchmarkMain::Report::onStdout);
 }

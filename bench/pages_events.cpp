@@ -2,6 +2,7 @@
 // The Tamsel page against the simulator: how long a change the card reports takes to reach
 // the page's controls (beside the library's callback), and what one send of the UI block
 // costs the message thread.
+#include "BenchmarkMain.h"
 #include "PairedSamples.h"
 #include "device/CardBlock.h"
 #include "device/HidCtrlLibrary.h"
@@ -13,9 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <functional>
-#include <iostream>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace juce
@@ -209,17 +208,6 @@ BENCHMARK (SendThroughSimulatorLibrary)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
     ProgramFolder::overrideForTests (juce::File (SORELL_TEST_PROGRAM_DIR));
-    // Every send writes its result to standard output; the report goes to stderr instead.
-    if (std::freopen ("/dev/null", "w", stdout) == nullptr)
-        return 1;
-    benchmark::Initialize (&argc, argv);
-    benchmark::ConsoleReporter reporter;
-    reporter.SetOutputStream (&std::cerr);
-    reporter.SetErrorStream (&std::cerr);
-    benchmark::RunSpecifiedBenchmarks (&reporter);
-    benchmark::Shutdown();
-    juce::DeletedAtShutdown::deleteAll();
-    return 0;
+    return BenchmarkMain::run (argc, argv, BenchmarkMain::Report::onStderr);
 }

@@ -2,6 +2,7 @@
 // The VerinPro page: how long the card's device info takes to fill the effect list when the
 // list and save files are full (2048 + 1024 presets, plus the ten factory ones), and what one
 // send pass costs the message thread, in process and through the simulator's library.
+#include "BenchmarkMain.h"
 #include "device/MessageCodes.h"
 #include "device/MyMsg.h"
 #include "panels/hardware/VerinProHardware.h"
@@ -16,8 +17,6 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <iostream>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <vector>
 
@@ -132,18 +131,7 @@ BENCHMARK (SendPassThroughSimulator)->Iterations (2000)->Unit (benchmark::kMicro
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
     ProgramFolder::overrideForTests (juce::File (SORELL_TEST_PROGRAM_DIR));
     SettingFolder::overrideForTests (benchFolder);
-    // Every send writes its result to standard output; the report goes to stderr instead.
-    if (std::freopen ("/dev/null", "w", stdout) == nullptr)
-        return 1;
-    benchmark::Initialize (&argc, argv);
-    benchmark::ConsoleReporter reporter;
-    reporter.SetOutputStream (&std::cerr);
-    reporter.SetErrorStream (&std::cerr);
-    benchmark::RunSpecifiedBenchmarks (&reporter);
-    benchmark::Shutdown();
-    juce::DeletedAtShutdown::deleteAll();
-    return 0;
+    return BenchmarkMain::run (argc, argv, BenchmarkMain::Report::onStderr);
 }

@@ -8,9 +8,10 @@ if(NOT SORELL_BENCH)
 endif()
 find_package(benchmark REQUIRED)
 
-add_library(sorell_bench_support STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/support/PairedSamples.cpp)
+add_library(sorell_bench_support STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/support/PairedSamples.cpp
+                                                      ${PROJECT_SOURCE_DIR}/bench/support/BenchmarkMain.cpp)
 target_include_directories(sorell_bench_support PUBLIC ${PROJECT_SOURCE_DIR}/bench/support)
-target_link_libraries(sorell_bench_support PUBLIC benchmark::benchmark PRIVATE sorell_warnings)
+target_link_libraries(sorell_bench_support PUBLIC benchmark::benchmark PRIVATE sorell_juce sorell_warnings)
 
 file(GLOB SORELL_BENCH_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
 add_custom_target(sorell_bench_all)
