@@ -103,22 +103,11 @@ void versusCurl (benchmark::State& state, bool (*panelFetch) (const EffectServer
     const EffectServer server{"localhost", port (state)};
     const auto curl = curlArguments (state);
     PairedSamples samples;
+    const auto fetch = [&] { return panelFetch (server); };
+    const auto curlFetch = [&] { return runCurl (curl); };
     for (auto _ : state)
-    {
-        auto start = PairedSamples::Clock::now();
-        const bool fetched = panelFetch (server);
-        const double panel = PairedSamples::secondsSince (start);
-        start = PairedSamples::Clock::now();
-        const bool curled = runCurl (curl);
-        const double reference = PairedSamples::secondsSince (start);
-        if (!fetched || !curled)
-        {
-            state.SkipWithError (fetched ? "curl failed" : "the panel's fetch failed");
+        if (!samples.measure (state, fetch, "the panel's fetch failed", curlFetch, "curl failed"))
             break;
-        }
-        state.SetIterationTime (panel);
-        samples.add (panel, reference);
-    }
     samples.publish (state);
 }
 

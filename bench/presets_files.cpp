@@ -100,22 +100,13 @@ void BM_LoadVersusXmllint (benchmark::State& state)
 {
     folder();
     PairedSamples samples;
+    const auto lint = [] { return xmllint() == 0; };
     for (auto _ : state)
     {
-        auto start = PairedSamples::Clock::now();
-        PresetStore store (folder());
-        const bool whole = loadAll (store);
-        const double load = PairedSamples::secondsSince (start);
-        start = PairedSamples::Clock::now();
-        const int lint = xmllint();
-        const double reference = PairedSamples::secondsSince (start);
-        if (!whole || lint != 0)
-        {
-            state.SkipWithError (whole ? "xmllint failed or is missing" : "the files did not load whole");
+        PresetStore store (folder()); // only keeps the folder: the loading is what is timed
+        const auto load = [&] { return loadAll (store); };
+        if (!samples.measure (state, load, "the files did not load whole", lint, "xmllint failed or is missing"))
             break;
-        }
-        state.SetIterationTime (load);
-        samples.add (load, reference);
     }
     samples.publish (state);
 }

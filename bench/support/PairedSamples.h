@@ -21,6 +21,29 @@ public:
     static double clockResolution();
 
     void add (double panelSeconds, double referenceSeconds);
+
+    // One iteration: times `panel`, then `reference`, each returning whether it worked, adds
+    // the pair and makes the panel's time the iteration's. When either failed, skips the
+    // benchmark with that side's message and returns false instead.
+    template <typename Panel, typename Reference>
+    bool measure (benchmark::State& state, Panel&& panel, const char* panelFailed, Reference&& reference,
+                  const char* referenceFailed)
+    {
+        auto start = Clock::now();
+        const bool panelWorked = panel();
+        const double panelSeconds = secondsSince (start);
+        start = Clock::now();
+        const bool referenceWorked = reference();
+        const double referenceSeconds = secondsSince (start);
+        if (!panelWorked || !referenceWorked)
+        {
+            state.SkipWithError (panelWorked ? referenceFailed : panelFailed);
+            return false;
+        }
+        state.SetIterationTime (panelSeconds);
+        add (panelSeconds, referenceSeconds);
+        return true;
+    }
     bool empty() const { return panel.empty(); }
 
     // Counters median_us, reference_us, ratio, pairs and instrument_us; the instrument is the
