@@ -103,10 +103,10 @@ void versusCurl (benchmark::State& state, bool (*panelFetch) (const EffectServer
     const EffectServer server{"localhost", port (state)};
     const auto curl = curlArguments (state);
     PairedSamples samples;
-    const auto fetch = [&] { return panelFetch (server); };
-    const auto curlFetch = [&] { return runCurl (curl); };
+    const auto fetch = [&] { return panelFetch (server) ? nullptr : "the panel's fetch failed"; };
+    const auto curlFetch = [&] { return runCurl (curl) ? nullptr : "curl failed"; };
     for (auto _ : state)
-        if (!samples.measure (state, fetch, "the panel's fetch failed", curlFetch, "curl failed"))
+        if (!samples.measure (state, fetch, curlFetch))
             break;
     samples.publish (state);
 }

@@ -100,12 +100,12 @@ void BM_LoadVersusXmllint (benchmark::State& state)
 {
     folder();
     PairedSamples samples;
-    const auto lint = [] { return xmllint() == 0; };
+    const auto lint = [] { return xmllint() == 0 ? nullptr : "xmllint failed or is missing"; };
     for (auto _ : state)
     {
         PresetStore store (folder()); // only keeps the folder: the loading is what is timed
-        const auto load = [&] { return loadAll (store); };
-        if (!samples.measure (state, load, "the files did not load whole", lint, "xmllint failed or is missing"))
+        const auto load = [&] { return loadAll (store) ? nullptr : "the files did not load whole"; };
+        if (!samples.measure (state, load, lint))
             break;
     }
     samples.publish (state);

@@ -49,22 +49,17 @@ template <typename Change> void onPage (benchmark::State& state, const RouteMatr
     GraphEditorPanel page (channel);
     page.setBounds (PageGeometry::pageLocal);
     PairedSamples samples;
+    const auto poll = [&]
+    {
+        page.timerCallback();
+        return nullptr; // a poll has nothing to report
+    };
+    const auto read = [&] { return readAlone (channel) ? nullptr : "the routing read failed"; };
     for (auto _ : state)
     {
         change (channel);
-        auto start = PairedSamples::Clock::now();
-        page.timerCallback();
-        const double poll = PairedSamples::secondsSince (start);
-        start = PairedSamples::Clock::now();
-        const bool read = readAlone (channel);
-        const double reference = PairedSamples::secondsSince (start);
-        if (!read)
-        {
-            state.SkipWithError ("the routing read failed");
+        if (!samples.measure (state, poll, read))
             break;
-        }
-        state.SetIterationTime (poll);
-        samples.add (poll, reference);
     }
     samples.publish (state);
     state.counters["curves"] = page.getNumConnectors();

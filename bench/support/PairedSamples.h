@@ -22,22 +22,21 @@ public:
 
     void add (double panelSeconds, double referenceSeconds);
 
-    // One iteration: times `panel`, then `reference`, each returning whether it worked, adds
-    // the pair and makes the panel's time the iteration's. When either failed, skips the
-    // benchmark with that side's message and returns false instead.
+    // One iteration: times `panel`, then `reference`, each returning what went wrong or nullptr,
+    // adds the pair and makes the panel's time the iteration's. When either went wrong, skips
+    // the benchmark with its message and returns false instead.
     template <typename Panel, typename Reference>
-    bool measure (benchmark::State& state, Panel&& panel, const char* panelFailed, Reference&& reference,
-                  const char* referenceFailed)
+    bool measure (benchmark::State& state, Panel&& panel, Reference&& reference)
     {
         auto start = Clock::now();
-        const bool panelWorked = panel();
+        const char* const panelError = panel();
         const double panelSeconds = secondsSince (start);
         start = Clock::now();
-        const bool referenceWorked = reference();
+        const char* const referenceError = reference();
         const double referenceSeconds = secondsSince (start);
-        if (!panelWorked || !referenceWorked)
+        if (panelError != nullptr || referenceError != nullptr)
         {
-            state.SkipWithError (panelWorked ? referenceFailed : panelFailed);
+            state.SkipWithError (panelError != nullptr ? panelError : referenceError);
             return false;
         }
         state.SetIterationTime (panelSeconds);
