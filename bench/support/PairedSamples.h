@@ -43,6 +43,7 @@ public:
         add (panelSeconds, referenceSeconds);
         return true;
     }
+
     bool empty() const { return panel.empty(); }
 
     // Counters median_us, reference_us, ratio, pairs and instrument_us; the instrument is the
