@@ -4,9 +4,8 @@
 // window shows the upload. Screenshots stay in build/test-artifacts.
 #include "gui/PanelUnderXvfb.h"
 #include "platform/ProgramFolder.h"
+#include "support/Sha256.h"
 #include "support/SimulatorFixture.h"
-
-#include <openssl/sha.h>
 
 namespace
 {
@@ -19,15 +18,6 @@ const juce::Point<int> contentInWindow{1, 27};
 const juce::Rectangle<int> effectList{101, 20, 200, 30};
 const juce::Rectangle<int> replaceButton{222, 63, 86, 46};
 const juce::Rectangle<int> progressBar{20, 124, 280, 24};
-
-std::string sha256Of (const juce::File& file)
-{
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
-    uint8_t digest[SHA256_DIGEST_LENGTH];
-    SHA256 (static_cast<const uint8_t*> (bytes.getData()), bytes.getSize(), digest);
-    return juce::String::toHexString (digest, SHA256_DIGEST_LENGTH, 0).toStdString();
-}
 
 // How far the bar's blue reaches from its left end, on a row through its middle (the text
 // sits in the middle of the bar, the fill's edge lies right of it or at the bar's end).
