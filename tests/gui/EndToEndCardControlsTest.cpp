@@ -52,11 +52,6 @@ protected:
                             { return std::abs (fillEnd (shot, inside, empty) - expected) <= 3; });
     }
 
-    bool waitForByte (const char* family, const char* blockName, size_t index, int value)
-    {
-        return waitFor ([&] { return byteOf (family, blockName, index) == value; });
-    }
-
     juce::int64 korvoWord (size_t index)
     {
         const auto bytes = block ("korvo", "settings");
@@ -64,11 +59,6 @@ protected:
         if (bytes.getSize() < 4 * (index + 1))
             return -1;
         return juce::ByteOrder::littleEndianInt (data + 4 * index);
-    }
-
-    bool waitForRoutes (const RouteMatrix& routes)
-    {
-        return waitFor ([&] { return connectedCells() == routes.connectedCells(); });
     }
 };
 } // namespace
@@ -167,18 +157,19 @@ TEST_F (EndToEndCardControls, KorvoModesResetTheDriversRoutingAndTheMicrophoneBa
     const auto defaults = KorvoSettings::defaults();
     const auto defaultMode = juce::ByteOrder::littleEndianInt (defaults.data() + 4 * KorvoSettings::modeWord);
     ASSERT_TRUE (waitFor ([&] { return korvoWord (KorvoSettings::modeWord) == defaultMode; }));
-    ASSERT_TRUE (waitForRoutes (RouteMatrix::hardwareModeDefault()));
+    ASSERT_TRUE (waitForCells (RouteMatrix::hardwareModeDefault().connectedCells()));
 
     const auto mode = layout().cardControl (CardModel::korvo, "mode");
     client ("set", "driver", "cell", 0, 0, 1); // a route of the user's own, which a mode resets
     const int shown = KorvoSettings::modeItem (static_cast<int32_t> (defaultMode));
     ASSERT_TRUE (choose (mode, 1 - shown)) << panel().error();
     EXPECT_TRUE (waitFor ([&] { return korvoWord (KorvoSettings::modeWord) == 0; })) << "音乐 is mode 0";
-    EXPECT_TRUE (waitForRoutes (RouteMatrix::hardwareModeDefault()));
+    EXPECT_TRUE (waitForCells (RouteMatrix::hardwareModeDefault().connectedCells()));
 
     ASSERT_TRUE (choose (mode, KorvoSettings::softwareRackItem - 1)) << panel().error();
     EXPECT_TRUE (waitFor ([&] { return korvoWord (KorvoSettings::modeWord) == KorvoSettings::softwareRackBit; }));
-    EXPECT_TRUE (waitForRoutes (RouteMatrix::softwareModeDefault())) << "软件机架 writes the software mode's routing";
+    EXPECT_TRUE (waitForCells (RouteMatrix::softwareModeDefault().connectedCells()))
+        << "软件机架 writes the software mode's routing";
 
     ASSERT_TRUE (dragToEnd (layout().cardControl (CardModel::korvo, "microphone"), false)) << panel().error();
     const auto bottom = static_cast<int> (slider (CardModel::korvo, "microphone").getMinimum());
@@ -215,7 +206,8 @@ TEST_F (EndToEndCardControls, MarrowSwitchesVolumeNoiseAndModeReachTheCardAndThe
     ASSERT_TRUE (choose (layout().cardControl (model, "mode"), MarrowHardware::softwareRackItem - 1))
         << panel().error();
     EXPECT_TRUE (waitForByte ("marrow", "ui", MarrowHardware::softwareRackByte, 1));
-    EXPECT_TRUE (waitForRoutes (RouteMatrix::softwareModeDefault())) << "软件机架 writes the software mode's routing";
+    EXPECT_TRUE (waitForCells (RouteMatrix::softwareModeDefault().connectedCells()))
+        << "软件机架 writes the software mode's routing";
     panel().screenshot ("e2e_marrow_after");
     EXPECT_TRUE (panel().panelRunning());
 }

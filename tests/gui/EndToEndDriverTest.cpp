@@ -9,10 +9,8 @@
 #include "panels/driver/DuckingSliders.h"
 #include "panels/driver/RatePanel.h"
 #include "panels/driver/VerinSoftPanel.h"
-#include "routing/GraphEditorPanel.h"
-#include "routing/PinComponent.h"
+#include "routing/RouteGraph.h"
 #include "routing/RouteMatrix.h"
-#include "support/RoutingPageMouse.h"
 
 #include <algorithm>
 
@@ -21,11 +19,6 @@ namespace
 class EndToEndDriver : public EndToEndGui
 {
 protected:
-    bool waitForDriver (const char* field, int value)
-    {
-        return waitFor ([&] { return static_cast<int> (driver()[field]) == value; });
-    }
-
     bool cellsConnected (const std::vector<int>& cells)
     {
         const auto now = connectedCells();
@@ -43,12 +36,6 @@ protected:
         return waitForShot (
             name, [&] (const juce::Image& shot)
             { return differingPixels (before, shot, control) * 4 > control.getWidth() * control.getHeight(); });
-    }
-
-    juce::Point<int> pinAt (juce::uint32 node, int channel, bool isInput) const
-    {
-        const RoutingPageMouse mouse (layout().routingPage());
-        return layout().inContent (mouse.pin (node, channel, isInput)).getCentre();
     }
 
     // The white texts of the status row's four values.
@@ -122,7 +109,7 @@ TEST_F (EndToEndDriver, DriverPageSwitchesSlidersAndRateBarBoxesReachTheDriver)
 TEST_F (EndToEndDriver, RoutingPageFollowsTheDriverAwayAndBack)
 {
     ASSERT_TRUE (startPanel());
-    const auto deviceIn = pinAt (RouteGraph::deviceIn, 0, false);
+    const auto deviceIn = layout().pinCentre (RouteGraph::deviceIn, 0, false);
     ASSERT_TRUE (showPage ("routingButton", {deviceIn.x - 4, deviceIn.y - 4, 8, 8}, "e2e_routing_empty").isValid())
         << "the routing page shows its pins";
 
@@ -131,7 +118,8 @@ TEST_F (EndToEndDriver, RoutingPageFollowsTheDriverAwayAndBack)
         waitForShot ("e2e_routing_driver_down", [&] (const juce::Image& s) { return statusRowEmpty (s); }).isValid())
         << "the status row empties when the driver goes";
     // A drag without a driver: the page takes nothing.
-    ASSERT_TRUE (panel().drag (pinAt (RouteGraph::asioOut, 0, false), pinAt (RouteGraph::deviceOut, 0, true)))
+    ASSERT_TRUE (panel().drag (layout().pinCentre (RouteGraph::asioOut, 0, false),
+                               layout().pinCentre (RouteGraph::deviceOut, 0, true)))
         << panel().error();
 
     client ("driver", "up");
@@ -139,13 +127,13 @@ TEST_F (EndToEndDriver, RoutingPageFollowsTheDriverAwayAndBack)
     ASSERT_TRUE (up.isValid()) << "the status row comes back with the driver";
 
     // Back with the driver: a drag wires it, and only this one.
-    ASSERT_TRUE (panel().drag (deviceIn, pinAt (RouteGraph::winIn, 1, true))) << panel().error();
+    ASSERT_TRUE (panel().drag (deviceIn, layout().pinCentre (RouteGraph::winIn, 1, true))) << panel().error();
     RouteMatrix expected;
     expected.set ({RouteGraph::deviceIn, 0, RouteGraph::winIn, 1});
-    EXPECT_TRUE (waitFor ([&] { return connectedCells() == expected.connectedCells(); }))
+    EXPECT_TRUE (waitForCells (expected.connectedCells()))
         << "the drag made with the driver back reaches it; the one made without it left nothing";
 
-    const auto curveArea = juce::Rectangle<int> (deviceIn, pinAt (RouteGraph::winIn, 1, true));
+    const auto curveArea = juce::Rectangle<int> (deviceIn, layout().pinCentre (RouteGraph::winIn, 1, true));
     EXPECT_TRUE (waitForShot ("e2e_page_routing", [&] (const juce::Image& s)
                               { return differingPixels (up, s, curveArea.expanded (4)) > 50; })
                      .isValid())

@@ -132,6 +132,16 @@ int EndToEndGui::byteOf (const char* family, const char* name, size_t index)
     return index < bytes.getSize() ? static_cast<const uint8_t*> (bytes.getData())[index] : -1;
 }
 
+bool EndToEndGui::waitForByte (const char* family, const char* name, size_t index, int value)
+{
+    return waitFor ([&] { return byteOf (family, name, index) == value; });
+}
+
+bool EndToEndGui::waitForDriver (const char* field, int value)
+{
+    return waitFor ([&] { return static_cast<int> (driver()[field]) == value; });
+}
+
 std::vector<int> EndToEndGui::connectedCells()
 {
     std::vector<int> cells;
@@ -140,6 +150,11 @@ std::vector<int> EndToEndGui::connectedCells()
         if (static_cast<int> (matrix[i]) != 0)
             cells.push_back (i);
     return cells;
+}
+
+bool EndToEndGui::waitForCells (const std::vector<int>& cells)
+{
+    return waitFor ([&] { return connectedCells() == cells; });
 }
 
 juce::Rectangle<int> EndToEndGui::inShot (juce::Rectangle<int> contentArea)
@@ -190,4 +205,9 @@ bool EndToEndGui::near (juce::Colour a, juce::Colour b, int tolerance)
 {
     return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance &&
            std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+
+bool EndToEndGui::sliderBlue (juce::Colour c)
+{
+    return c.getBlue() > 160 && c.getRed() < 120 && c.getGreen() > 100 && c.getGreen() < 170;
 }

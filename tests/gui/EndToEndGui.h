@@ -3,15 +3,16 @@
 
 #include "gui/PanelLayout.h"
 #include "gui/PanelUnderXvfb.h"
+#include "panels/PageGeometry.h"
 #include "support/SimulatorFixture.h"
 
 #include <functional>
 #include <memory>
 
-// What the end-to-end scenarios share: the simulator, the real panel under Xvfb driven with
-// the mouse and keyboard at the places the panel's own layout gives, waits for what the
-// simulator or the screen shows, and the checks of pictures. Every wait ends as soon as its
-// condition holds; the time given is only the limit for a panel that never gets there.
+// What the GUI tests share: the simulator, the real panel under Xvfb driven with the mouse
+// and keyboard at the places the panel's own layout gives, waits for what the simulator or
+// the screen shows, and the checks of pictures. Every wait ends as soon as its condition
+// holds; the time given is only the limit for a panel that never gets there.
 class EndToEndGui : public SimulatorFixture
 {
 public:
@@ -25,6 +26,18 @@ public:
     // row near its bottom, below the text in its middle.
     static int fillEnd (const juce::Image& shot, juce::Rectangle<int> bar, juce::Colour empty);
     static bool near (juce::Colour a, juce::Colour b, int tolerance = 48);
+    // The blue a bar slider is filled with.
+    static bool sliderBlue (juce::Colour c);
+
+    // A place of the pages' area (the hardware, driver or routing page) in the main content.
+    static juce::Rectangle<int> onPage (juce::Rectangle<int> pageArea)
+    {
+        return pageArea + PageGeometry::pageArea.getPosition();
+    }
+    static juce::Point<int> onPage (juce::Point<int> pagePoint)
+    {
+        return pagePoint + PageGeometry::pageArea.getPosition();
+    }
 
 protected:
     void SetUp() override;
@@ -60,7 +73,10 @@ protected:
     juce::var driver();
     juce::MemoryBlock block (const char* family, const char* name);
     int byteOf (const char* family, const char* name, size_t index);
+    bool waitForByte (const char* family, const char* name, size_t index, int value);
+    bool waitForDriver (const char* field, int value);
     std::vector<int> connectedCells();
+    bool waitForCells (const std::vector<int>& cells);
 
 private:
     std::unique_ptr<PanelLayout> places;

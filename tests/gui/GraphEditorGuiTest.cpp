@@ -3,16 +3,11 @@
 // from pin to pin, a curve selected and deleted from the keyboard, and a box's menu, each
 // reaching the driver's matrix. Screenshots stay in build/test-artifacts.
 #include "device/DriverChannel.h"
-#include "platform/SocketDriverDevices.h"
-#include "gui/PanelUnderXvfb.h"
-#include "panels/PageGeometry.h"
+#include "gui/EndToEndGui.h"
 #include "platform/SocketDriverDevices.h"
 #include "routing/ConnectorComponent.h"
 #include "routing/FilterComponent.h"
 #include "routing/GraphEditorPanel.h"
-#include "routing/PinComponent.h"
-#include "support/RoutingPageMouse.h"
-#include "support/SimulatorFixture.h"
 
 namespace
 {
@@ -21,124 +16,51 @@ const juce::Point<int> routingButton{262 + 41, 29};
 // Pixels of the curves' green in the page.
 int curvePixels (const juce::Image& shot)
 {
-    const auto area = PageGeometry::pageArea + PanelUnderXvfb::contentOrigin();
-    int count = 0;
-    const juce::Image::BitmapData pixels (shot, juce::Image::BitmapData::readOnly);
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto c = pixels.getPixelColour (x, y);
-            if (c.getGreen() > 100 && c.getRed() < 60 && c.getBlue() < 60)
-                ++count;
-        }
-    return count;
+    return EndToEndGui::matchingPixels (shot, PageGeometry::pageArea,
+                                        [] (juce::Colour c)
+                                        { return c.getGreen() > 100 && c.getRed() < 60 && c.getBlue() < 60; });
 }
 
 // Pixels of the selection's orange in the page.
 int selectionPixels (const juce::Image& shot)
 {
-    const auto area = PageGeometry::pageArea + PanelUnderXvfb::contentOrigin();
-    int count = 0;
-    const juce::Image::BitmapData pixels (shot, juce::Image::BitmapData::readOnly);
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto c = pixels.getPixelColour (x, y);
-            if (c.getRed() > 200 && c.getGreen() > 120 && c.getGreen() < 200 && c.getBlue() < 80)
-                ++count;
-        }
-    return count;
+    return EndToEndGui::matchingPixels (shot, PageGeometry::pageArea,
+                                        [] (juce::Colour c) {
+                                            return c.getRed() > 200 && c.getGreen() > 120 && c.getGreen() < 200 &&
+                                                   c.getBlue() < 80;
+                                        });
 }
 
-class GraphEditorGui : public SimulatorFixture
+class GraphEditorGui : public EndToEndGui
 {
 protected:
-    void SetUp() override
-    {
-        SimulatorFixture::SetUp();
-        // The same page as the panel's, never connected, tells where its pins and curves lie.
-        layout = std::make_unique<GraphEditorPanel> (offline);
-        layout->setBounds (PageGeometry::pageLocal);
-    }
-
-    void TearDown() override
-    {
-        layout.reset();
-        SimulatorFixture::TearDown();
-    }
-
-    // A pin's centre in the main content.
-    juce::Point<int> pinAt (juce::uint32 node, int channel, bool isInput) const
-    {
-        const RoutingPageMouse mouse (*layout);
-        return mouse.centreOf (mouse.pin (node, channel, isInput)).roundToInt() + PageGeometry::pageArea.getPosition();
-    }
-
     // The middle of a connection's curve in the main content.
     juce::Point<int> curveMiddle (const RouteGraph::Connection& c) const
     {
-        const auto start = layout->pinPoint (c.source.nodeID.uid, c.source.channelIndex, false);
-        const auto end = layout->pinPoint (c.destination.nodeID.uid, c.destination.channelIndex, true);
+        const auto& page = layout().routingPage();
+        const auto start = page.pinPoint (c.source.nodeID.uid, c.source.channelIndex, false);
+        const auto end = page.pinPoint (c.destination.nodeID.uid, c.destination.channelIndex, true);
         const auto curve = ConnectorComponent::curveFor (*start, *end, start->y);
-        return curve.getPointAlongPath (curve.getLength() * 0.5f).roundToInt() + PageGeometry::pageArea.getPosition();
+        return onPage (curve.getPointAlongPath (curve.getLength() * 0.5f).roundToInt());
     }
-
-    std::vector<int> driverCells()
-    {
-        std::vector<int> cells;
-        const auto whole = state(); // the matrix lives in it
-        const auto* matrix = whole["driver"]["matrix"].getArray();
-        for (int i = 0; matrix != nullptr && i < matrix->size(); ++i)
-            if (static_cast<int> ((*matrix)[i]) != 0)
-                cells.push_back (i);
-        return cells;
-    }
-
-    bool waitForCells (const std::vector<int>& cells)
-    {
-        for (int attempt = 0; attempt < 50; ++attempt)
-        {
-            if (driverCells() == cells)
-                return true;
-            juce::Thread::sleep (100);
-        }
-        return false;
-    }
-
-    juce::Image waitForShot (PanelUnderXvfb& panel, const juce::String& name,
-                             const std::function<bool (const juce::Image&)>& condition)
-    {
-        for (int attempt = 0; attempt < 50; ++attempt)
-        {
-            auto shot = panel.screenshot (name);
-            if (shot.isValid() && condition (shot))
-                return shot;
-            juce::Thread::sleep (200);
-        }
-        return {};
-    }
-
-    DriverChannel offline{std::make_unique<SocketDriverDevices>()};
-    std::unique_ptr<GraphEditorPanel> layout;
 };
 } // namespace
 
 TEST_F (GraphEditorGui, DraggingFromPinToPinWiresTheDriverAndCurvesCanBeRemoved)
 {
-    PanelUnderXvfb panel (runtimeFolder());
-    ASSERT_TRUE (panel.started()) << panel.error();
-    ASSERT_TRUE (panel.click (routingButton)) << panel.error();
-    const auto empty =
-        waitForShot (panel, "routing_page_empty", [] (const juce::Image& s) { return curvePixels (s) > 0; });
+    ASSERT_TRUE (startPanel());
+    ASSERT_TRUE (panel().click (routingButton)) << panel().error();
+    const auto empty = waitForShot ("routing_page_empty", [] (const juce::Image& s) { return curvePixels (s) > 0; });
     ASSERT_TRUE (empty.isValid()) << "the routing page shows its green output pins";
     const int pinsOnly = curvePixels (empty);
 
     // "声卡输入" pin 1 onto "电脑录音" pin 2.
-    ASSERT_TRUE (panel.drag (pinAt (RouteGraph::deviceIn, 0, false), pinAt (RouteGraph::winIn, 1, true)))
-        << panel.error();
+    ASSERT_TRUE (panel().drag (layout().pinCentre (RouteGraph::deviceIn, 0, false),
+                               layout().pinCentre (RouteGraph::winIn, 1, true)))
+        << panel().error();
     EXPECT_TRUE (waitForCells ({48})) << "DEVICE IN 0 -> WIN IN 1 reaches the driver";
-    const auto wired = waitForShot (panel, "routing_page_one_curve",
-                                    [&] (const juce::Image& s) { return curvePixels (s) > pinsOnly + 100; });
+    const auto wired =
+        waitForShot ("routing_page_one_curve", [&] (const juce::Image& s) { return curvePixels (s) > pinsOnly + 100; });
     EXPECT_TRUE (wired.isValid()) << "the new curve is drawn";
 
     // More routes from the driver side: they appear with the next poll.
@@ -152,32 +74,31 @@ TEST_F (GraphEditorGui, DraggingFromPinToPinWiresTheDriverAndCurvesCanBeRemoved)
     DriverChannel channel{std::make_unique<SocketDriverDevices>()};
     ASSERT_TRUE (channel.open());
     ASSERT_TRUE (RouteGraph::sendRouteMatrix (channel, routes));
-    const auto five = waitForShot (panel, "routing_page_connections",
+    const auto five = waitForShot ("routing_page_connections",
                                    [&] (const juce::Image& s) { return curvePixels (s) > pinsOnly + 800; });
     ASSERT_TRUE (five.isValid()) << "the driver's routes are drawn";
 
     // A click selects a curve; the Delete key removes its connection.
     const auto selected = RouteGraph::connection (RouteGraph::winOut, 0, RouteGraph::deviceOut, 0);
-    ASSERT_TRUE (panel.click (curveMiddle (selected))) << panel.error();
+    ASSERT_TRUE (panel().click (curveMiddle (selected))) << panel().error();
     const auto shown =
-        waitForShot (panel, "routing_page_selected", [] (const juce::Image& s) { return selectionPixels (s) > 200; });
+        waitForShot ("routing_page_selected", [] (const juce::Image& s) { return selectionPixels (s) > 200; });
     EXPECT_TRUE (shown.isValid()) << "the selected curve is marked";
-    ASSERT_TRUE (panel.key ("Delete")) << panel.error();
+    ASSERT_TRUE (panel().key ("Delete")) << panel().error();
     routes.set ({RouteGraph::winOut, 0, RouteGraph::deviceOut, 0}, 0);
     EXPECT_TRUE (waitForCells (routes.connectedCells()));
 
     // "断开所有连接" on "声卡输入" takes its two routes off the driver.
-    const auto box = layout->getBoxForNode (RouteGraph::deviceIn)->getBounds() + PageGeometry::pageArea.getPosition();
-    const auto inside = box.getCentre();
-    ASSERT_TRUE (panel.click (inside, 3)) << panel.error();
+    const auto inside = layout().inContent (*layout().routingPage().getBoxForNode (RouteGraph::deviceIn)).getCentre();
+    ASSERT_TRUE (panel().click (inside, 3)) << panel().error();
     juce::Thread::sleep (500); // the menu is a window of its own; let it map
-    panel.screenshotScreen ("routing_page_node_menu");
-    ASSERT_TRUE (panel.click (inside + juce::Point<int> (30, 12))) << panel.error();
+    panel().screenshotScreen ("routing_page_node_menu");
+    ASSERT_TRUE (panel().click (inside + juce::Point<int> (30, 12))) << panel().error();
     routes.set ({RouteGraph::deviceIn, 0, RouteGraph::winIn, 1}, 0);
     routes.set ({RouteGraph::deviceIn, 0, RouteGraph::deviceOut, 0}, 0);
     EXPECT_TRUE (waitForCells (routes.connectedCells()));
-    const auto fewer = waitForShot (panel, "routing_page_after_menu",
+    const auto fewer = waitForShot ("routing_page_after_menu",
                                     [&] (const juce::Image& s) { return curvePixels (s) < curvePixels (five); });
     EXPECT_TRUE (fewer.isValid()) << "the curves of \"声卡输入\" are gone from the page";
-    EXPECT_TRUE (panel.panelRunning());
+    EXPECT_TRUE (panel().panelRunning());
 }

@@ -1,25 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real panel under Xvfb with the simulator's driver: page buttons, Ctrl+K and the
 // status row as a person sees them. Screenshots stay in build/test-artifacts.
-#include "gui/PanelUnderXvfb.h"
+#include "gui/EndToEndGui.h"
 #include "skin/dialog_lookfeel.h"
-#include "support/SimulatorFixture.h"
 
 namespace
 {
 // Pixels of white text inside an area of the main content.
-int whitePixels (const juce::Image& shot, juce::Point<int> origin, juce::Rectangle<int> area)
+int whitePixels (const juce::Image& shot, juce::Rectangle<int> area)
 {
-    int count = 0;
-    const juce::Image::BitmapData pixels (shot, juce::Image::BitmapData::readOnly);
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto colour = pixels.getPixelColour (origin.x + x, origin.y + y);
-            if (colour.getRed() > 200 && colour.getGreen() > 200 && colour.getBlue() > 200)
-                ++count;
-        }
-    return count;
+    return EndToEndGui::matchingPixels (
+        shot, area, [] (juce::Colour c) { return c.getRed() > 200 && c.getGreen() > 200 && c.getBlue() > 200; });
 }
 
 // The four value labels of the status row: driver version, USB state, ASIO state, run count.
@@ -43,55 +34,29 @@ juce::Rectangle<int> closeButtonArea()
     return area;
 }
 
-int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+// The message line is drawn once the window has painted.
+bool painted (const juce::Image& shot)
 {
-    int count = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return count;
+    return whitePixels (shot, {20, 550, 800, 24}) > 20;
 }
 
-class MainContentGui : public SimulatorFixture
+bool statusRowShown (const juce::Image& shot)
 {
-protected:
-    // Screenshots until the condition holds on one (at most about ten seconds).
-    juce::Image waitForShot (PanelUnderXvfb& panel, const juce::String& name,
-                             const std::function<bool (const juce::Image&, juce::Point<int>)>& condition)
-    {
-        juce::Image shot;
-        for (int attempt = 0; attempt < 50; ++attempt)
-        {
-            shot = panel.screenshot (name);
-            if (shot.isValid() && condition (shot, PanelUnderXvfb::contentOrigin()))
-                return shot;
-            juce::Thread::sleep (200);
-        }
-        return {};
-    }
+    for (const auto& area : valueAreas)
+        if (whitePixels (shot, area) < 10)
+            return false;
+    return true;
+}
 
-    // The message line is drawn once the window has painted.
-    static bool painted (const juce::Image& shot, juce::Point<int> origin)
-    {
-        return whitePixels (shot, origin, {20, 550, 800, 24}) > 20;
-    }
+bool statusRowEmpty (const juce::Image& shot)
+{
+    for (const auto& area : valueAreas)
+        if (whitePixels (shot, area) > 0)
+            return false;
+    return true;
+}
 
-    static bool statusRowShown (const juce::Image& shot, juce::Point<int> origin)
-    {
-        for (const auto& area : valueAreas)
-            if (whitePixels (shot, origin, area) < 10)
-                return false;
-        return true;
-    }
-
-    static bool statusRowEmpty (const juce::Image& shot, juce::Point<int> origin)
-    {
-        for (const auto& area : valueAreas)
-            if (whitePixels (shot, origin, area) > 0)
-                return false;
-        return true;
-    }
-};
+using MainContentGui = EndToEndGui;
 } // namespace
 
 TEST_F (MainContentGui, StatusRowShowsTheDriverAndCtrlKTheRoutingButton)
@@ -100,42 +65,39 @@ TEST_F (MainContentGui, StatusRowShowsTheDriverAndCtrlKTheRoutingButton)
     client ("set", "driver", "version", "118");
     client ("set", "driver", "counter", "321");
 
-    PanelUnderXvfb panel (runtimeFolder());
-    ASSERT_TRUE (panel.started()) << panel.error();
+    ASSERT_TRUE (startPanel());
 
     // Without the driver the routing button is hidden until Ctrl+K.
-    const auto before = waitForShot (panel, "main_content_no_driver", painted);
+    const auto before = waitForShot ("main_content_no_driver", painted);
     ASSERT_TRUE (before.isValid());
-    const auto origin = PanelUnderXvfb::contentOrigin();
-    EXPECT_TRUE (statusRowEmpty (before, origin));
-    const int routingBefore = whitePixels (before, origin, routingButtonArea);
+    EXPECT_TRUE (statusRowEmpty (before));
+    const int routingBefore = whitePixels (before, routingButtonArea);
 
     // Keys reach the main content through the focused page button, as after any click.
-    ASSERT_TRUE (panel.click ({75, 30})) << panel.error();
+    ASSERT_TRUE (panel().click ({75, 30})) << panel().error();
     const auto closeButton = closeButtonArea();
-    const auto beforeKey = panel.screenshot ("main_content_before_ctrl_shift_k");
-    ASSERT_TRUE (panel.key ("ctrl+shift+k")) << panel.error();
+    const auto closeButtonInContent = closeButton - PanelUnderXvfb::contentOrigin();
+    const auto beforeKey = panel().screenshot ("main_content_before_ctrl_shift_k");
+    ASSERT_TRUE (panel().key ("ctrl+shift+k")) << panel().error();
     // A later event that shows: the mouse over the close button changes its picture. The
     // panel takes the key before it, and paints whatever the key changed with it or before.
-    ASSERT_TRUE (panel.hover (closeButton.getCentre())) << panel.error();
-    const auto shifted = waitForShot (panel, "main_content_ctrl_shift_k",
-                                      [&] (const juce::Image& shot, juce::Point<int>)
-                                      { return differingPixels (shot, beforeKey, closeButton) > 0; });
+    ASSERT_TRUE (panel().hover (closeButton.getCentre())) << panel().error();
+    const auto shifted = waitForShot ("main_content_ctrl_shift_k", [&] (const juce::Image& shot)
+                                      { return differingPixels (shot, beforeKey, closeButtonInContent) > 0; });
     ASSERT_TRUE (shifted.isValid()) << "the close button never showed the mouse over it";
-    EXPECT_EQ (whitePixels (shifted, origin, routingButtonArea), routingBefore) << "Ctrl+Shift+K reveals nothing";
+    EXPECT_EQ (whitePixels (shifted, routingButtonArea), routingBefore) << "Ctrl+Shift+K reveals nothing";
 
-    ASSERT_TRUE (panel.key ("ctrl+k")) << panel.error();
-    const auto revealed = waitForShot (panel, "main_content_ctrl_k",
-                                       [&] (const juce::Image& shot, juce::Point<int> o)
-                                       { return whitePixels (shot, o, routingButtonArea) > routingBefore; });
+    ASSERT_TRUE (panel().key ("ctrl+k")) << panel().error();
+    const auto revealed = waitForShot ("main_content_ctrl_k", [&] (const juce::Image& shot)
+                                       { return whitePixels (shot, routingButtonArea) > routingBefore; });
     EXPECT_TRUE (revealed.isValid()) << "Ctrl+K shows the routing button with its white caption";
 
     client ("driver", "up");
-    const auto up = waitForShot (panel, "main_content_driver_up", statusRowShown);
+    const auto up = waitForShot ("main_content_driver_up", statusRowShown);
     EXPECT_TRUE (up.isValid()) << "the status row shows version, USB and ASIO state and run count";
 
     client ("driver", "down");
-    const auto down = waitForShot (panel, "main_content_driver_down", statusRowEmpty);
+    const auto down = waitForShot ("main_content_driver_down", statusRowEmpty);
     EXPECT_TRUE (down.isValid()) << "the status row is emptied when the driver goes";
-    EXPECT_TRUE (panel.panelRunning());
+    EXPECT_TRUE (panel().panelRunning());
 }

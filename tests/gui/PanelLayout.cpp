@@ -7,7 +7,9 @@
 #include "platform/ProgramFolder.h"
 #include "presets/add_name_window.h"
 #include "routing/GraphEditorPanel.h"
+#include "routing/PinComponent.h"
 #include "skin/dialog_lookfeel.h"
+#include "support/RoutingPageMouse.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -118,6 +120,12 @@ juce::Rectangle<int> PanelLayout::cardControl (CardModel model, const char* id) 
 GraphEditorPanel& PanelLayout::routingPage() const
 {
     return dynamic_cast<GraphEditorPanel&> (find ({"routingPage"}));
+}
+
+juce::Point<int> PanelLayout::pinCentre (juce::uint32 node, int channel, bool isInput) const
+{
+    const RoutingPageMouse mouse (routingPage());
+    return inContent (mouse.pin (node, channel, isInput)).getCentre();
 }
 
 juce::Rectangle<int> PanelLayout::inContent (const juce::Component& component) const

@@ -38,6 +38,8 @@ public:
     juce::Rectangle<int> cardControl (CardModel model, const char* id) const;
 
     GraphEditorPanel& routingPage() const;
+    // The middle of a pin of the routing page.
+    juce::Point<int> pinCentre (juce::uint32 node, int channel, bool isInput) const;
 
     // Where any component of the layout lies in the main content.
     juce::Rectangle<int> inContent (const juce::Component& component) const;

@@ -2,16 +2,14 @@
 // The real panel under Xvfb with a simulated Tamsel card: a right click on a custom key
 // opens the replacement window, a sample effect chosen in it goes to the card, and the
 // window shows the upload. Screenshots stay in build/test-artifacts.
-#include "gui/PanelUnderXvfb.h"
+#include "gui/EndToEndGui.h"
 #include "platform/ProgramFolder.h"
-#include "support/SimulatorFixture.h"
-
-#include <openssl/sha.h>
+#include "platform/Utf8.h"
+#include "support/Sha256.h"
 
 namespace
 {
-// Where the hardware page sits in the main content, and the Tamsel page's second custom key.
-const juce::Point<int> pageOrigin{47, 137};
+// The Tamsel page's second custom key.
 const juce::Rectangle<int> secondKey{156, 166, 114, 46};
 
 // The replacement window's content below its title bar, inside its one-pixel border.
@@ -20,18 +18,9 @@ const juce::Rectangle<int> effectList{101, 20, 200, 30};
 const juce::Rectangle<int> replaceButton{222, 63, 86, 46};
 const juce::Rectangle<int> progressBar{20, 124, 280, 24};
 
-std::string sha256Of (const juce::File& file)
-{
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
-    uint8_t digest[SHA256_DIGEST_LENGTH];
-    SHA256 (static_cast<const uint8_t*> (bytes.getData()), bytes.getSize(), digest);
-    return juce::String::toHexString (digest, SHA256_DIGEST_LENGTH, 0).toStdString();
-}
-
 // How far the bar's blue reaches from its left end, on a row through its middle (the text
 // sits in the middle of the bar, the fill's edge lies right of it or at the bar's end).
-int fillEnd (const juce::Image& shot)
+int uploadFill (const juce::Image& shot)
 {
     const auto row = contentInWindow.y + progressBar.getCentreY();
     int end = 0;
@@ -44,63 +33,24 @@ int fillEnd (const juce::Image& shot)
     return end;
 }
 
-class ReplacementGui : public SimulatorFixture
+class ReplacementGui : public EndToEndGui
 {
 protected:
-    static juce::String run (const juce::StringArray& command) { return XvfbDisplay::run (command).trim(); }
-
-    // The replacement window, once it is mapped.
-    static juce::String findReplacementWindow (int timeoutMs)
+    // Pictures of another window of the panel until one meets the condition.
+    juce::Image waitForShotOf (const juce::String& window, const juce::String& name,
+                               const std::function<bool (const juce::Image&)>& condition)
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-        do
-        {
-            const auto found =
-                run ({"xdotool", "search", "--onlyvisible", "--name", juce::String::fromUTF8 ("特效替换")});
-            if (found.isNotEmpty())
-                return juce::StringArray::fromLines (found)[0];
-            juce::Thread::sleep (100);
-        } while (juce::Time::getMillisecondCounter() < deadline);
-        return {};
+        juce::Image shot;
+        const bool met = waitFor (
+            [&]
+            {
+                shot = panel().screenshotOf (window, name);
+                return shot.isValid() && condition (shot);
+            });
+        return met ? shot : juce::Image();
     }
 
-    static bool clickIn (const juce::String& window, juce::Point<int> at)
-    {
-        return XvfbDisplay::run (
-                   {"xdotool", "mousemove", "--window", window, juce::String (at.x), juce::String (at.y), "click", "1"})
-            .isEmpty();
-    }
-
-    static juce::Image shotOf (const juce::String& window, const juce::String& name)
-    {
-        const auto file = juce::File (SORELL_TEST_ARTIFACTS_DIR).getChildFile (name + ".png");
-        file.deleteFile();
-        XvfbDisplay::run ({"import", "-window", window, file.getFullPathName()});
-        return juce::ImageFileFormat::loadFrom (file);
-    }
-
-    static juce::File screenShot (const juce::String& name)
-    {
-        const auto file = juce::File (SORELL_TEST_ARTIFACTS_DIR).getChildFile (name + ".png");
-        file.deleteFile();
-        XvfbDisplay::run ({"import", "-window", "root", file.getFullPathName()});
-        return file;
-    }
-
-    juce::Image waitForShot (const juce::String& window, const juce::String& name,
-                             const std::function<bool (const juce::Image&)>& condition)
-    {
-        for (int attempt = 0; attempt < 60; ++attempt)
-        {
-            auto shot = shotOf (window, name);
-            if (shot.isValid() && condition (shot))
-                return shot;
-            juce::Thread::sleep (200);
-        }
-        return {};
-    }
-
-    juce::var upload() { return state()["cards"]["tamsel"]["upload"]; }
+    juce::var upload() { return card ("tamsel")["upload"]; }
 };
 
 TEST_F (ReplacementGui, ARightClickedKeyTakesAChosenSampleEffectAndTheWindowShowsTheUpload)
@@ -108,65 +58,59 @@ TEST_F (ReplacementGui, ARightClickedKeyTakesAChosenSampleEffectAndTheWindowShow
     client ("plug", "tamsel", "--model", "Tamsel", "--software", "1.2.0", "--hardware", "1.0.1");
     // Slow enough that the upload can be seen in progress; the test ends it.
     client ("set", "tamsel", "pace", "2000");
-    PanelUnderXvfb panel (runtimeFolder());
-    ASSERT_TRUE (panel.started()) << panel.error();
+    ASSERT_TRUE (startPanel());
 
     // The page takes clicks once the card is present.
     juce::String window;
     for (int attempt = 0; attempt < 20 && window.isEmpty(); ++attempt)
     {
-        ASSERT_TRUE (panel.click (secondKey.getCentre() + pageOrigin, 3)) << panel.error();
-        window = findReplacementWindow (500);
+        ASSERT_TRUE (click (onPage (secondKey), 3)) << panel().error();
+        window = panel().waitForWindowNamed (utf8 ("特效替换"), 500);
     }
     ASSERT_TRUE (window.isNotEmpty()) << "a right click on a custom key opens the window";
-    const auto main = PanelProcess::windowGeometry (panel.window());
+    const auto main = PanelProcess::windowGeometry (panel().window());
     const auto placed = PanelProcess::windowGeometry (window);
-    const auto firstKey = PanelUnderXvfb::contentOrigin() + pageOrigin + juce::Point<int> (20, 166);
+    const auto firstKey = PanelUnderXvfb::contentOrigin() + onPage (juce::Point<int> (20, 166));
     EXPECT_NEAR (placed.x, main.x + firstKey.x + 200, 1);
     EXPECT_NEAR (placed.y, main.y + firstKey.y - 220, 1);
     EXPECT_EQ (placed.width, 324);
     EXPECT_EQ (placed.height, 228);
 
     // The list opens below itself, an item about every 28 pixels: the fourth is 笑声.
-    ASSERT_TRUE (clickIn (window, contentInWindow + effectList.getCentre()));
+    ASSERT_TRUE (panel().clickIn (window, contentInWindow + effectList.getCentre()));
     juce::Thread::sleep (500);
-    screenShot ("replacement_list_open");
-    ASSERT_TRUE (clickIn (window, contentInWindow +
-                                      juce::Point<int> (effectList.getCentreX(), effectList.getBottom() + 2 + 105)));
+    panel().screenshotScreen ("replacement_list_open");
+    ASSERT_TRUE (panel().clickIn (
+        window, contentInWindow + juce::Point<int> (effectList.getCentreX(), effectList.getBottom() + 2 + 105)));
     juce::Thread::sleep (500);
-    ASSERT_TRUE (clickIn (window, contentInWindow + replaceButton.getCentre()));
+    ASSERT_TRUE (panel().clickIn (window, contentInWindow + replaceButton.getCentre()));
 
     const auto file = ProgramFolder::child ("repsound").getChildFile (juce::String::fromUTF8 ("笑声.bin"));
     juce::var sent;
-    for (int attempt = 0; attempt < 50 && sent["sha256"].toString().isEmpty(); ++attempt)
-    {
-        sent = upload();
-        juce::Thread::sleep (100);
-    }
+    waitFor (
+        [&]
+        {
+            sent = upload();
+            return sent["sha256"].toString().isNotEmpty();
+        });
     EXPECT_EQ (sent["path"].toString(), file.getFullPathName());
     EXPECT_EQ (sent["sha256"].toString().toStdString(), sha256Of (file));
     EXPECT_EQ (static_cast<int> (sent["slot"]), 2);
 
     const auto uploading =
-        waitForShot (window, "replacement_uploading",
-                     [] (const juce::Image& shot) { return fillEnd (shot) > 10 && fillEnd (shot) < 260; });
+        waitForShotOf (window, "replacement_uploading",
+                       [] (const juce::Image& shot) { return uploadFill (shot) > 10 && uploadFill (shot) < 260; });
     EXPECT_TRUE (uploading.isValid()) << "the bar fills while the card loads the effect";
 
     client ("progress", "tamsel", "finish");
     const auto done =
-        waitForShot (window, "replacement_done",
-                     [] (const juce::Image& shot) { return fillEnd (shot) >= progressBar.getWidth() - 3; });
+        waitForShotOf (window, "replacement_done",
+                       [] (const juce::Image& shot) { return uploadFill (shot) >= progressBar.getWidth() - 3; });
     EXPECT_TRUE (done.isValid()) << "the finished bar stands full";
 
     // The title bar's close button, at its right end.
-    ASSERT_TRUE (clickIn (window, {placed.width - 16, 13}));
-    bool gone = false;
-    for (int attempt = 0; attempt < 50 && !gone; ++attempt)
-    {
-        gone = findReplacementWindow (0).isEmpty();
-        juce::Thread::sleep (100);
-    }
-    EXPECT_TRUE (gone) << "the window closes once the card has finished";
-    EXPECT_TRUE (panel.panelRunning());
+    ASSERT_TRUE (panel().clickIn (window, {placed.width - 16, 13}));
+    EXPECT_TRUE (panel().waitUntilGone (window)) << "the window closes once the card has finished";
+    EXPECT_TRUE (panel().panelRunning());
 }
 } // namespace

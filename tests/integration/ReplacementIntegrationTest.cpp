@@ -8,9 +8,8 @@
 #include "replace/sub_window_normal_texiao_set.h"
 #include "support/MessagePump.h"
 #include "support/RecordingDialogs.h"
+#include "support/Sha256.h"
 #include "support/SimulatorFixture.h"
-
-#include <openssl/sha.h>
 
 namespace
 {
@@ -66,15 +65,6 @@ class NullPlayer : public PreviewPlayer
     void stop() override {}
     void setVolume (int) override {}
 };
-
-std::string sha256Of (const juce::File& file)
-{
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
-    uint8_t digest[SHA256_DIGEST_LENGTH];
-    SHA256 (static_cast<const uint8_t*> (bytes.getData()), bytes.getSize(), digest);
-    return juce::String::toHexString (digest, SHA256_DIGEST_LENGTH, 0).toStdString();
-}
 
 class ReplacementAgainstSimulator : public SimulatorFixture
 {

@@ -5,33 +5,14 @@
 #include "panels/hardware/VerinHardware.h"
 #include "platform/Utf8.h"
 #include "support/MessagePump.h"
-#include "support/RecordingDialogs.h"
-#include "unit/HidCtrlFake.h"
+#include "unit/StandardPageFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-template <typename Page> struct ReplacementHookup : ::testing::Test
+template <typename Page> struct ReplacementHookup : StandardPageFixture<Page>
 {
-    HidCtrlFake fake;
-    ScopedRecordingDialogs dialogs;
-    std::unique_ptr<Page> page = CardPage::create<Page> (fake.library());
-    StandardPageControls& controls = page->getControls();
-
-    void fire (int8_t code)
-    {
-        fake.event (code);
-        MessagePump::flush (5);
-    }
-
-    void plug()
-    {
-        fake.describe ("Tamsel", "1.2.0", "1.0.0");
-        fire (2);
-        fire (3);
-    }
-
     // A press of the right button on the key, then its click, as the framework delivers them.
     void rightClick (juce::Button& button)
     {
@@ -39,15 +20,14 @@ template <typename Page> struct ReplacementHookup : ::testing::Test
                                       juce::ModifierKeys::rightButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &button,
                                       &button, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1,
                                       false);
-        page->mouseDown (right);
-        button.triggerClick();
-        MessagePump::flush (5);
+        this->page->mouseDown (right);
+        this->clickNow (button);
     }
 
     // Runs the test's steps while the window is open, as the user's modal loop would.
     void whileOpen (const std::function<void (sub_window_normal_texiao_set&)>& steps)
     {
-        dialogs->onModal = [steps] (juce::DialogWindow& window)
+        this->dialogs->onModal = [steps] (juce::DialogWindow& window)
         {
             auto* replacement = dynamic_cast<sub_window_normal_texiao_set*> (&window);
             EXPECT_NE (replacement, nullptr);

@@ -5,41 +5,14 @@
 #include "platform/Utf8.h"
 #include "skin/mynewsliderverin.h"
 #include "support/MessagePump.h"
-#include "support/RecordingDialogs.h"
 #include "unit/HidCtrlFake.h"
+#include "unit/StandardPageFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-struct TamselPageFixture : ::testing::Test
-{
-    HidCtrlFake fake;
-    ScopedRecordingDialogs dialogs;
-    std::unique_ptr<TamselHardware> page = CardPage::create<TamselHardware> (fake.library());
-    StandardPageControls& controls = page->getControls();
-
-    void fire (int8_t code)
-    {
-        fake.event (code);
-        MessagePump::flush (5);
-    }
-
-    // A card with its blocks reported the way the library does at plug-in.
-    void plug()
-    {
-        fake.describe ("Tamsel", "1.2.0", "1.0.0");
-        fire (2);
-        fire (3);
-        fire (11);
-    }
-
-    void clickNow (juce::Button& button)
-    {
-        button.triggerClick();
-        MessagePump::flush (5);
-    }
-};
+using TamselPageFixture = StandardPageFixture<TamselHardware>;
 
 TEST_F (TamselPageFixture, DisabledUntilTheCardIsPresentAndShowsConstructionStateUntilTheFirstRefresh)
 {
