@@ -44,7 +44,9 @@ public:
     }
 
     // The library's events reach the test once it has reported the card; only then is no
-    // progress report of an upload lost.
+    // progress report of an upload lost. Plug the card after making the forwarder: a library
+    // stays loaded for the rest of the test program, its event connection may already be up,
+    // and a card plugged before the callback is in is announced to no one.
     bool waitForCard()
     {
         return MessagePump::runUntil ([this] { return cardSeen; });
@@ -104,9 +106,9 @@ protected:
 
 TEST_F (ReplacementAgainstSimulator, TheTamselCardGetsTheEffectsBytesAndReportsItsProgress)
 {
-    client ("plug", "tamsel");
     const auto library = HidCtrlLibrary::load ("hidctrllib_tamsel.so");
     ProgressForwarder forwarder (CardModel::tamsel, library);
+    client ("plug", "tamsel");
     const auto window = openWindow ("Tamsel", 2, library, forwarder);
     auto& content = window->getContent();
 
@@ -130,10 +132,10 @@ TEST_F (ReplacementAgainstSimulator, TheTamselCardGetsTheEffectsBytesAndReportsI
 
 TEST_F (ReplacementAgainstSimulator, ACardErrorReenablesTheWindowForAnotherTry)
 {
-    client ("plug", "tamsel");
-    client ("set", "tamsel", "pace", "60000"); // the upload waits for the test to end it
     const auto library = HidCtrlLibrary::load ("hidctrllib_tamsel.so");
     ProgressForwarder forwarder (CardModel::tamsel, library);
+    client ("plug", "tamsel");
+    client ("set", "tamsel", "pace", "60000"); // the upload waits for the test to end it
     const auto window = openWindow ("Tamsel", 1, library, forwarder);
     auto& content = window->getContent();
 
@@ -156,9 +158,9 @@ TEST_F (ReplacementAgainstSimulator, ACardErrorReenablesTheWindowForAnotherTry)
 
 TEST_F (ReplacementAgainstSimulator, TheVerinPCardTakesTheLongEffectOnlyOnItsFirstThreeKeys)
 {
-    client ("plug", "verinp");
     const auto library = HidCtrlLibrary::load ("hidctrllib_verinp.so");
     ProgressForwarder forwarder (CardModel::verinPro, library);
+    client ("plug", "verinp");
 
     const auto fourth = openWindow ("VerinP", 4, library, forwarder);
     EXPECT_FALSE (choose (fourth->getContent(), "长鼓点"));
