@@ -1,53 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/hardware/StandardPageControls.h"
-#include "platform/Utf8.h"
 
-#include <cstdio>
-
-namespace
-{
-constexpr int coefficientItems = 25;
-
-void styleToggle (juce::ToggleButton& toggle, const char* text, const char* id, juce::LookAndFeel& look,
-                  juce::Rectangle<int> bounds)
-{
-    toggle.setButtonText (utf8 (text));
-    toggle.setComponentID (id);
-    toggle.setLookAndFeel (&look);
-    toggle.setColour (juce::ToggleButton::textColourId, juce::Colours::white);
-    toggle.setClickingTogglesState (true);
-    toggle.setBounds (bounds);
-}
-
-juce::String coefficientText (int id)
-{
-    char text[16];
-    std::snprintf (text, sizeof (text), "%1.1f", id * 0.2);
-    return juce::String (text) + utf8 ("倍");
-}
-} // namespace
+#include "panels/hardware/CardPageStyle.h"
 
 StandardPageControls::StandardPageControls (int customButtonCount, std::unique_ptr<juce::Slider> strengthSlider,
                                             FirmwareUpgrade& firmwareUpgrade)
     : strength (std::move (strengthSlider)), firmware (firmwareUpgrade)
 {
-    tabLook.setImages ("hdbt\\2.jpg", "hdbt\\4.jpg", "hdbt\\3.jpg", "hdbt\\1.jpg");
-    switchLook.setImages ("switch68\\2.png", "switch68\\4.png", "switch68\\3.png", "switch68\\1.png");
-    styleToggle (normalTab, "常规设置", "normalTab", tabLook, {16, 0, 400, 24});
-    styleToggle (advancedTab, "高级设置", "advancedTab", tabLook, {416, 0, 400, 24});
+    CardPageStyle::loadTabImages (tabLook);
+    CardPageStyle::loadSwitchImages (switchLook);
+    CardPageStyle::toggle (normalTab, "常规设置", "normalTab", tabLook, {16, 0, 400, 24});
+    CardPageStyle::toggle (advancedTab, "高级设置", "advancedTab", tabLook, {416, 0, 400, 24});
     buildNormalTab (customButtonCount);
     buildAdvancedTab();
 }
 
 juce::Label& StandardPageControls::addLabel (const char* text, juce::Rectangle<int> bounds, bool normalTab)
 {
-    auto label = std::make_unique<juce::Label> (juce::String(), utf8 (text));
-    label->setFont (juce::Font (15.0f, juce::Font::plain));
-    label->setColour (juce::Label::textColourId, juce::Colours::white);
-    label->setJustificationType (juce::Justification::centredRight);
-    label->setBounds (bounds);
-    (normalTab ? normalControls : advancedControls).push_back (label.get());
-    labels.push_back (std::move (label));
+    labels.push_back (CardPageStyle::caption (text, bounds));
+    (normalTab ? normalControls : advancedControls).push_back (labels.back().get());
     return *labels.back();
 }
 
@@ -65,12 +36,12 @@ void StandardPageControls::buildNormalTab (int customButtonCount)
     normalControls.push_back (strength.get());
 
     addLabel ("声卡充电：", {290, 54, 80, 26}, true);
-    styleToggle (chargingOff, "  关闭", "chargingOff", switchLook, {370, 54, 68, 26});
-    styleToggle (chargingOn, "  打开", "chargingOn", switchLook, {462, 54, 68, 26});
+    CardPageStyle::switchToggle (chargingOff, "  关闭", "chargingOff", switchLook, {370, 54});
+    CardPageStyle::switchToggle (chargingOn, "  打开", "chargingOn", switchLook, {462, 54});
     addLabel ("采样率：", {290, 110, 80, 26}, true);
-    styleToggle (cd, "CD", "rateCd", switchLook, {370, 110, 68, 26});
-    styleToggle (dvd, "DVD", "rateDvd", switchLook, {462, 110, 68, 26});
-    styleToggle (cdDvd, "CD+DVD", "rateCdDvd", switchLook, {554, 110, 68, 26});
+    CardPageStyle::switchToggle (cd, "CD", "rateCd", switchLook, {370, 110});
+    CardPageStyle::switchToggle (dvd, "DVD", "rateDvd", switchLook, {462, 110});
+    CardPageStyle::switchToggle (cdDvd, "CD+DVD", "rateCdDvd", switchLook, {554, 110});
     for (auto* toggle : {&chargingOff, &chargingOn, &cd, &dvd, &cdDvd})
     {
         toggle->setEnabled (false);
@@ -79,12 +50,8 @@ void StandardPageControls::buildNormalTab (int customButtonCount)
 
     for (int n = 1; n <= customButtonCount; ++n)
     {
-        auto button = std::make_unique<juce::TextButton> (utf8 ("自定义") + juce::String (n));
-        button->setComponentID ("custom" + juce::String (n));
-        button->setLookAndFeel (&effectLook);
-        button->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
-        button->setColour (juce::TextButton::textColourOnId, juce::Colour (0xff5bcbfb));
-        button->setBounds (20 + (n - 1) * 136, 166, 114, 46);
+        auto button = std::make_unique<juce::TextButton>();
+        CardPageStyle::customKey (*button, n, "custom" + juce::String (n), effectLook, 166);
         normalControls.push_back (button.get());
         customButtons.push_back (std::move (button));
     }
@@ -110,15 +77,9 @@ void StandardPageControls::buildAdvancedTab()
         const int column = static_cast<int> (i % 2);
         const int y = 54 + static_cast<int> (i / 2) * 46;
         addLabel (names[i], {20 + column * 260, y, 120, 26}, false);
-
-        auto& combo = coefficients[i];
-        combo.setComponentID ("coefficient" + juce::String (static_cast<int> (i)));
-        combo.setAlpha (0.7f);
-        for (int id = 1; id <= coefficientItems; ++id)
-            combo.addItem (coefficientText (id), id);
-        combo.setSelectedId (1, juce::dontSendNotification);
-        combo.setBounds (140 + column * 260, y, 120, 26);
-        advancedControls.push_back (&combo);
+        CardPageStyle::coefficientCombo (coefficients[i], "coefficient" + juce::String (static_cast<int> (i)),
+                                         {140 + column * 260, y, 120, 26});
+        advancedControls.push_back (&coefficients[i]);
     }
 }
 

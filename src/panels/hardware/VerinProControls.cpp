@@ -1,33 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/hardware/VerinProControls.h"
 
+#include "panels/hardware/CardPageStyle.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace
 {
-constexpr int coefficientItems = 25;
-
-void styleToggle (juce::ToggleButton& toggle, const char* text, const char* id, juce::LookAndFeel& look,
-                  juce::Rectangle<int> bounds)
-{
-    toggle.setButtonText (utf8 (text));
-    toggle.setComponentID (id);
-    toggle.setLookAndFeel (&look);
-    toggle.setColour (juce::ToggleButton::textColourId, juce::Colours::white);
-    toggle.setClickingTogglesState (true);
-    toggle.setBounds (bounds);
-}
-
-juce::String coefficientText (int id)
-{
-    char text[16];
-    std::snprintf (text, sizeof (text), "%1.1f", id * 0.2);
-    return juce::String (text) + utf8 ("倍");
-}
-
 bool contains (const std::vector<juce::Component*>& group, const juce::Component* c)
 {
     return std::find (group.begin(), group.end(), c) != group.end();
@@ -36,10 +16,10 @@ bool contains (const std::vector<juce::Component*>& group, const juce::Component
 
 VerinProControls::VerinProControls()
 {
-    tabLook.setImages ("hdbt\\2.jpg", "hdbt\\4.jpg", "hdbt\\3.jpg", "hdbt\\1.jpg");
-    switchLook.setImages ("switch68\\2.png", "switch68\\4.png", "switch68\\3.png", "switch68\\1.png");
-    styleToggle (generalTab, "常规设置", "generalTab", tabLook, {16, 0, 400, 24});
-    styleToggle (advancedTab, "高级设置", "advancedTab", tabLook, {416, 0, 400, 24});
+    CardPageStyle::loadTabImages (tabLook);
+    CardPageStyle::loadSwitchImages (switchLook);
+    CardPageStyle::toggle (generalTab, "常规设置", "generalTab", tabLook, {16, 0, 400, 24});
+    CardPageStyle::toggle (advancedTab, "高级设置", "advancedTab", tabLook, {416, 0, 400, 24});
     buildGeneralTab();
     buildAdvancedTab();
 
@@ -62,24 +42,19 @@ VerinProControls::~VerinProControls()
 juce::Label& VerinProControls::addLabel (const char* text, juce::Rectangle<int> bounds,
                                          std::vector<juce::Component*>& group)
 {
-    auto label = std::make_unique<juce::Label> (juce::String(), utf8 (text));
-    label->setFont (juce::Font (15.0f, juce::Font::plain));
-    label->setColour (juce::Label::textColourId, juce::Colours::white);
-    label->setJustificationType (juce::Justification::centredRight);
-    label->setBounds (bounds);
-    group.push_back (label.get());
-    labels.push_back (std::move (label));
+    labels.push_back (CardPageStyle::caption (text, bounds));
+    group.push_back (labels.back().get());
     return *labels.back();
 }
 
 void VerinProControls::buildGeneralTab()
 {
     addLabel ("采样率：", {20, 40, 80, 26}, generalControls);
-    styleToggle (cd, "CD", "rateCd", switchLook, {100, 40, 68, 26});
-    styleToggle (dvd, "DVD", "rateDvd", switchLook, {176, 40, 68, 26});
+    CardPageStyle::switchToggle (cd, "CD", "rateCd", switchLook, {100, 40});
+    CardPageStyle::switchToggle (dvd, "DVD", "rateDvd", switchLook, {176, 40});
     addLabel ("声卡充电：", {264, 40, 80, 26}, generalControls);
-    styleToggle (chargingOn, "  打开", "chargingOn", switchLook, {344, 40, 68, 26});
-    styleToggle (chargingOff, "  关闭", "chargingOff", switchLook, {420, 40, 68, 26});
+    CardPageStyle::switchToggle (chargingOn, "  打开", "chargingOn", switchLook, {344, 40});
+    CardPageStyle::switchToggle (chargingOff, "  关闭", "chargingOff", switchLook, {420, 40});
     for (auto* toggle : {&cd, &dvd, &chargingOn, &chargingOff})
         generalControls.push_back (toggle);
 
@@ -94,15 +69,9 @@ void VerinProControls::buildGeneralTab()
 
     for (size_t i = 0; i < customKeys.size(); ++i)
     {
-        auto& key = customKeys[i];
         const int n = static_cast<int> (i) + 1;
-        key.setButtonText (utf8 ("自定义") + juce::String (n));
-        key.setComponentID ("customKey" + juce::String (n));
-        key.setLookAndFeel (&keyLook);
-        key.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
-        key.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff5bcbfb));
-        key.setBounds (20 + static_cast<int> (i) * 136, 80, 114, 46);
-        generalControls.push_back (&key);
+        CardPageStyle::customKey (customKeys[i], n, "customKey" + juce::String (n), keyLook, 80);
+        generalControls.push_back (&customKeys[i]);
     }
 
     addLabel ("升级进度：", {110, 300, 80, 26}, generalControls);
@@ -123,12 +92,8 @@ void VerinProControls::buildAdvancedTab()
         auto& label = addLabel (names[i], {20 + column * 260, y, 120, 26}, advancedControls);
 
         auto& combo = coefficients[i];
-        combo.setComponentID ("coefficient" + juce::String (static_cast<int> (i)));
-        combo.setAlpha (0.7f);
-        for (int id = 1; id <= coefficientItems; ++id)
-            combo.addItem (coefficientText (id), id);
-        combo.setSelectedId (1, juce::dontSendNotification);
-        combo.setBounds (140 + column * 260, y, 120, 26);
+        CardPageStyle::coefficientCombo (combo, "coefficient" + juce::String (static_cast<int> (i)),
+                                         {140 + column * 260, y, 120, 26});
         advancedControls.push_back (&combo);
         if (i == practiceCoefficient)
             practiceControls = {&label, &combo};
