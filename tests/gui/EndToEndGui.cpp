@@ -134,7 +134,11 @@ int EndToEndGui::byteOf (const char* family, const char* name, size_t index)
 
 bool EndToEndGui::waitForByte (const char* family, const char* name, size_t index, int value)
 {
-    return waitFor ([&] { return byteOf (family, name, index) == value; });
+    if (waitFor ([&] { return byteOf (family, name, index) == value; }))
+        return true;
+    // The whole screen, for a window that may have come between the page and the click.
+    panel().screenshotScreen (ownName ("byte_not_reached"));
+    return false;
 }
 
 bool EndToEndGui::waitForDriver (const char* field, int value)

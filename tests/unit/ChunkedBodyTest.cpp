@@ -12,6 +12,12 @@ struct ChunkedCase
     std::string decoded;
 };
 
+// Names the case after what it shows in ctest's list.
+void PrintTo (const ChunkedCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 const ChunkedCase chunkedCases[] = {
     {"one chunk then the last", "5\r\nhello\r\n0\r\n\r\n", "hello"},
     {"several chunks, upper and lower hex", "3\r\nabc\r\nA\r\n0123456789\r\nb\r\nxxxxxxxxxxx\r\n0\r\n\r\n",

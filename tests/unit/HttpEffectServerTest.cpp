@@ -12,6 +12,12 @@ struct SettingCase
     std::optional<EffectServer> parsed;
 };
 
+// Names the case after its text in ctest's list, escaped as a string literal.
+void PrintTo (const SettingCase& c, std::ostream* os)
+{
+    *os << ::testing::PrintToString (std::string (c.text));
+}
+
 const SettingCase settingCases[] = {
     {"effects.example.org", EffectServer{"effects.example.org", 443}},
     {"localhost:8443", EffectServer{"localhost", 8443}},

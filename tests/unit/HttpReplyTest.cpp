@@ -18,6 +18,12 @@ struct SplitCase
     std::string payload;
 };
 
+// Names the case after what it shows in ctest's list.
+void PrintTo (const SplitCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 const SplitCase splitCases[] = {
     {"hello example", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked", "5\r\nhello\r\n0\r\n\r\n", true, "hello"},
