@@ -109,8 +109,10 @@ protected:
     Mp3StopFn stop = nullptr;
     Mp3SetVolumeFn setVolume = nullptr;
     Mp3IsPlayingFn isPlaying = nullptr;
+    // Named after the process: ctest runs these tests side by side, and one test's clean-up
+    // must not remove another's folder.
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("sorell-player-", "", false);
+                            .getNonexistentChildFile ("sorell-player-" + juce::String (::getpid()) + "-", "", false);
 };
 
 TEST_F (PreviewPlayerLibrary, PlaysASampleEffectIntoTheVoidAndAgain)
@@ -208,8 +210,8 @@ TEST_F (PreviewPlayerLibrary, ThePanelsBindingPlaysThroughTheLibraryAndLetsItGo)
 
 TEST (PreviewPlayerBinding, WithoutTheLibraryEveryCallIsSkipped)
 {
-    const auto empty =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("sorell-nolib-", "", false);
+    const auto empty = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getNonexistentChildFile ("sorell-nolib-" + juce::String (::getpid()) + "-", "", false);
     ASSERT_TRUE (empty.createDirectory());
     ProgramFolder::overrideForTests (empty);
     DebugLog::Capture lines;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 // The card library's upload entry point; one at a time, called on the test's thread.
 class UploadFake
 {
@@ -117,6 +119,8 @@ protected:
     juce::File standardFolder() const { return root.getChildFile ("repsound"); }
     juce::File verinProFolder() const { return root.getChildFile ("repsoundverinp"); }
 
+    // Named after the process: ctest runs these tests side by side, and one test's clean-up
+    // must not remove another's folder.
     juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("sorell-effects-", "", false);
+                          .getNonexistentChildFile ("sorell-effects-" + juce::String (::getpid()) + "-", "", false);
 };
