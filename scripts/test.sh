@@ -4,8 +4,7 @@
 # sanitizers and runs every test there (unit, integration, gui, with the real panel, the
 # simulator and the device libraries instrumented) and the fault soak; then the threaded
 # integration tests and the fault soak under the thread sanitizer, the fuzz targets and the
-# Debian package (scripts/check-package.sh);
-# exits non-zero on any failure.
+# Debian package (scripts/check-package.sh); exits non-zero on any failure.
 # Benchmarks are not built here (scripts/bench.sh builds and runs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
