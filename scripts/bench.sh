@@ -255,10 +255,10 @@ run_bench() {
 load_of() { local entry; for entry in "${bench_load[@]}"; do [ "${entry%%=*}" = "$1" ] && echo "${entry#*=}"; done; }
 
 SORELL_BENCH_NGINX_ROOT="$nginx_folder/www" SORELL_BENCH_NGINX_PLAIN_PORT=$plain_port \
-  SORELL_BENCH_NGINX_GZIP_PORT=$gzip_port SORELL_CA_FILE="$nginx_folder/certificate.pem" run_bench http_fetch
+  SORELL_BENCH_NGINX_GZIP_PORT=$gzip_port SORELL_CA_FILE="$nginx_folder/certificate.pem" run_bench OnlineListFetch
 [ -z "$nginx_pid" ] || stop "$nginx_pid"
-for name in presets_files pages_events routing_poll driver_pages main_driver_loss main_idle_cpu sim_driver \
-  sim_events verinpro_page; do
+for name in PresetFiles PageEvents RoutingPoll DriverPages MainDriverLoss MainIdleCpu SimDriver \
+  SimEvents VerinProPage; do
   run_bench "$name"
 done
 
@@ -285,16 +285,16 @@ paired_row() { # program, run name, figure, reference name, instrument[, "panel"
   note "$(instrument "$step" "$smaller" "$5 $(duration "$step")")"
 }
 clock="monotonic clock, resolution"
-paired_row presets_files BM_LoadVersusXmllint "load list + save file (2048+1024)" "xmllint --noout, same files" "$clock"
-paired_row http_fetch FetchAndParseVersusCurl/0 "online list fetch + parse, TLS" "curl, same URL" "$clock"
-paired_row http_fetch FetchAndParseVersusCurl/1 "  the same, gzip" "curl --compressed" "$clock"
-paired_row http_fetch TransferVersusCurl/0 "  its transfer alone" "curl, same URL" "$clock"
-paired_row http_fetch TransferVersusCurl/1 "  its transfer alone, gzip" "curl --compressed" "$clock"
-paired_row pages_events CardEventToControls "simulator event to page controls" "to the library's callback" \
+paired_row PresetFiles BM_LoadVersusXmllint "load list + save file (2048+1024)" "xmllint --noout, same files" "$clock"
+paired_row OnlineListFetch FetchAndParseVersusCurl/0 "online list fetch + parse, TLS" "curl, same URL" "$clock"
+paired_row OnlineListFetch FetchAndParseVersusCurl/1 "  the same, gzip" "curl --compressed" "$clock"
+paired_row OnlineListFetch TransferVersusCurl/0 "  its transfer alone" "curl, same URL" "$clock"
+paired_row OnlineListFetch TransferVersusCurl/1 "  its transfer alone, gzip" "curl --compressed" "$clock"
+paired_row PageEvents CardEventToControls "simulator event to page controls" "to the library's callback" \
   "message loop asleep until a message, slider looked at after each; longest look" panel
-paired_row routing_poll pollNoChangeDefaultRoutes "routing poll, default routes" "the routing read alone" "$clock"
-paired_row routing_poll pollNoChangeFullMatrix "  all 784 cells set" "the routing read alone" "$clock"
-paired_row routing_poll pollEveryCellChanged "  every cell changed" "the routing read alone" "$clock"
+paired_row RoutingPoll pollNoChangeDefaultRoutes "routing poll, default routes" "the routing read alone" "$clock"
+paired_row RoutingPoll pollNoChangeFullMatrix "  all 784 cells set" "the routing read alone" "$clock"
+paired_row RoutingPoll pollEveryCellChanged "  every cell changed" "the routing read alone" "$clock"
 
 # Every other benchmark: median time and counters over the repetitions.
 others() {
@@ -321,8 +321,8 @@ others() {
   printf '%s\n' "${table[@]}"
   echo
   echo "Other benchmarks (medians of $repetitions runs; no reference):"
-  for name in presets_files pages_events routing_poll driver_pages main_driver_loss main_idle_cpu sim_driver \
-    sim_events verinpro_page; do
+  for name in PresetFiles PageEvents RoutingPoll DriverPages MainDriverLoss MainIdleCpu SimDriver \
+    SimEvents VerinProPage; do
     others "$name"
   done | awk -F'\t' '{ printf "%-44s %s\n", $1, $2 }'
 } | tee "$tree/bench-report.txt"

@@ -1,4 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/TessaroApplication.h"
+#include "app/PanelApplication.h"
 
-START_JUCE_APPLICATION (TessaroApplication)
+START_JUCE_APPLICATION (PanelApplication)

@@ -23,7 +23,7 @@ constexpr int buttonGap = 32;
 MainContentComponent::MainContentComponent() : MainContentComponent (std::make_unique<SocketDriverDevices>()) {}
 
 MainContentComponent::MainContentComponent (std::unique_ptr<DriverDevices> driverDevices)
-    : juce::Thread ("brivel"), driverChannel (std::move (driverDevices))
+    : juce::Thread ("driver-watcher"), driverChannel (std::move (driverDevices))
 {
     current = this;
     PanelHost::setInstance (this);
@@ -199,7 +199,7 @@ void MainContentComponent::setSaveEffectButtonVisible (bool visible)
 
 void MainContentComponent::postCardReport (int present, const juce::String& description)
 {
-    MyMsg::post (*this, MsgType::cardReport, description, present);
+    PanelMessage::post (*this, MsgType::cardReport, description, present);
 }
 
 void MainContentComponent::resetDriverRoutes (int flag)
@@ -276,7 +276,7 @@ void MainContentComponent::updateStatusMessage()
 
 void MainContentComponent::handleMessage (const juce::Message& message)
 {
-    const auto* msg = dynamic_cast<const MyMsg*> (&message);
+    const auto* msg = dynamic_cast<const PanelMessage*> (&message);
     if (msg == nullptr)
         return;
     switch (msg->getType())
@@ -342,7 +342,7 @@ bool MainContentComponent::descriptionShowsDriver (const juce::String& descripti
     return shows;
 }
 
-void MainContentComponent::showStatus (const MyMsg::Block& block)
+void MainContentComponent::showStatus (const PanelMessage::Block& block)
 {
     values[0].setText (versionText (block[2]), juce::dontSendNotification);
     values[1].setText (utf8 (block[0] > 0 ? "停止" : "运行"), juce::dontSendNotification);
@@ -436,7 +436,7 @@ void MainContentComponent::watchDriver()
     {
         if (!driverChannel.open())
             return;
-        MyMsg::post (*this, MsgType::driverOpened, {}, 1);
+        PanelMessage::post (*this, MsgType::driverOpened, {}, 1);
         DebugLog::write ("main Open Device success");
         return;
     }
@@ -447,7 +447,7 @@ void MainContentComponent::watchDriver()
         const DriverStatus status (reply);
         if (status.errorWord() == 0)
         {
-            auto* message = new MyMsg();
+            auto* message = new PanelMessage();
             message->setType (MsgType::driverStatus);
             message->setData (status.messageBlock());
             postMessage (message);
@@ -457,6 +457,6 @@ void MainContentComponent::watchDriver()
     }
     // A failed request or a driver that reports an error: the driver is lost.
     driverChannel.close();
-    MyMsg::post (*this, MsgType::driverOpened, {}, 0);
+    PanelMessage::post (*this, MsgType::driverOpened, {}, 0);
     DebugLog::write ("main close");
 }

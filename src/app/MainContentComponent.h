@@ -3,9 +3,9 @@
 
 #include "device/DriverChannel.h"
 #include "device/MessageCodes.h"
-#include "device/MyMsg.h"
+#include "device/PanelMessage.h"
 #include "panels/PanelHost.h"
-#include "skin/mode_btn_lookfeel.h"
+#include "skin/ToggleLook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -19,7 +19,7 @@ class HardwarePanel;
 
 // The whole client area of the main window: the page buttons, the rate bar, the hardware,
 // driver and routing pages, the status row, the driver channel and the worker thread
-// "brivel" that watches the driver. It turns device news into what the user sees.
+// "driver-watcher" that watches the driver. It turns device news into what the user sees.
 class MainContentComponent : public juce::Component,
                              public juce::Button::Listener,
                              public juce::Thread,
@@ -71,7 +71,7 @@ private:
     void applyProductId (int productId);
     void hideAllPages();
     void setPageToggles (juce::Button& on);
-    void showStatus (const MyMsg::Block& block);
+    void showStatus (const PanelMessage::Block& block);
     void driverOpened (int value);
     void cardReported (int present, const juce::String& description);
     void watchDriver();
@@ -85,7 +85,7 @@ private:
     std::unique_ptr<SoftPanel> driverPage;
     std::unique_ptr<HardwarePanel> hardwarePage;
 
-    mode_btn_lookfeel buttonLook; // declared before the buttons, which use it
+    ToggleLook buttonLook; // declared before the buttons, which use it
     juce::ToggleButton routingButton, driverButton, saveEffectButton, hardwareButton;
 
     juce::Label messageLine;

@@ -3,7 +3,7 @@
 
 #include "app/MainContentComponent.h"
 
-TessaroApplication::MainWindow::MainWindow (const juce::String& name)
+PanelApplication::MainWindow::MainWindow (const juce::String& name)
     : DocumentWindow (name, juce::Colour (0xFFD3D3D3), DocumentWindow::minimiseButton | DocumentWindow::closeButton,
                       true)
 {
@@ -16,14 +16,14 @@ TessaroApplication::MainWindow::MainWindow (const juce::String& name)
     setVisible (true);
 }
 
-TessaroApplication::MainWindow::~MainWindow()
+PanelApplication::MainWindow::~MainWindow()
 {
     // The content goes first: it stops the worker thread and closes the driver.
     clearContentComponent();
     trayIcon.reset();
 }
 
-void TessaroApplication::MainWindow::closeButtonPressed()
+void PanelApplication::MainWindow::closeButtonPressed()
 {
     juce::JUCEApplication::getInstance()->systemRequestedQuit();
 }

@@ -15,9 +15,9 @@ int32_t DriverStatus::word (size_t offset) const
     return static_cast<int32_t> (DriverFrame::getWord (reply.data() + offset));
 }
 
-MyMsg::Block DriverStatus::messageBlock() const
+PanelMessage::Block DriverStatus::messageBlock() const
 {
-    MyMsg::Block block{};
+    PanelMessage::Block block{};
     block[0] = 0;
     block[1] = asioState();
     block[2] = version();

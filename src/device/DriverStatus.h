@@ -2,7 +2,7 @@
 #pragma once
 
 #include "device/DriverChannel.h"
-#include "device/MyMsg.h"
+#include "device/PanelMessage.h"
 
 #include <cstdint>
 
@@ -35,7 +35,7 @@ public:
 
     // The block of the status message to the main content: USB state 0, ASIO state,
     // version, run count, first word, product id, the rest 0.
-    MyMsg::Block messageBlock() const;
+    PanelMessage::Block messageBlock() const;
 
 private:
     int32_t word (size_t offset) const;

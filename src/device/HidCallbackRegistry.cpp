@@ -2,7 +2,7 @@
 #include "device/HidCallbackRegistry.h"
 
 #include "device/MessageCodes.h"
-#include "device/MyMsg.h"
+#include "device/PanelMessage.h"
 
 #include <array>
 #include <mutex>
@@ -73,5 +73,5 @@ void HidCallbackRegistry::deliver (CardModel model, int8_t code)
     // between the look-up and the post.
     std::lock_guard<std::mutex> guard (r.lock);
     if (auto* page = r.pages[indexOf (model)])
-        MyMsg::post (*page, code, Sentinel::hidCallback);
+        PanelMessage::post (*page, code, Sentinel::hidCallback);
 }

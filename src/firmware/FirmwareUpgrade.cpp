@@ -3,7 +3,7 @@
 #include "platform/Utf8.h"
 
 #include "device/MessageCodes.h"
-#include "device/MyMsg.h"
+#include "device/PanelMessage.h"
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "skin/DrawnAlertScope.h"
@@ -146,7 +146,7 @@ void FirmwareUpgrade::progressReported()
     library.getUpdateInfo (updateStatus, newVersionBuffer, spareVersionBuffer, descriptionBuffer);
     if (auto* window = host.replacementWindow())
     {
-        auto* message = new MyMsg();
+        auto* message = new PanelMessage();
         message->setText (Sentinel::progressMessage);
         message->setValue (updateStatus);
         window->postMessage (message);

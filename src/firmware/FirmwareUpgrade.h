@@ -2,18 +2,18 @@
 #pragma once
 
 #include "device/HidCtrlLibrary.h"
+#include "skin/ButtonLook.h"
 #include "skin/StillProgressBar.h"
-#include "skin/button_look.h"
-#include "skin/upgrade_bar_look.h"
+#include "skin/UpgradeBarLook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 
 // The firmware upgrade of a card page: the upgrade code, "检查升级", the offer the library
-// reports, the confirmation, "开始升级" through the page's UI block, and the progress bar.
-// Every page with an upgrade shares it and supplies only its trigger byte and its way of
-// showing a failed upgrade.
+// reports, the confirmation, "开始升级" through the page's UI block, and the progress bar,
+// which shows the percentage, "升级完成！" or the error text. Every page with an upgrade
+// shares it and supplies only its trigger byte.
 class FirmwareUpgrade : private juce::Button::Listener
 {
 public:
@@ -89,8 +89,8 @@ private:
     double progress = 0.0;
     bool upgrading = false;
 
-    button_look look;         // before the buttons that use it
-    upgrade_bar_look barLook; // before the bar that uses it
+    ButtonLook look;        // before the buttons that use it
+    UpgradeBarLook barLook; // before the bar that uses it
     juce::TextEditor codeEditor;
     juce::TextButton checkButton, startButton;
     StillProgressBar progressBar;

@@ -4,7 +4,7 @@
 #include "device/DriverChannel.h"
 #include "device/DriverFrame.h"
 #include "platform/DebugLog.h"
-#include "routing/MyProcessor.h"
+#include "routing/RouteNodeProcessor.h"
 
 namespace
 {
@@ -17,12 +17,12 @@ struct Endpoint
 };
 
 const Endpoint endpoints[] = {
-    {RouteGraph::winIn, "电脑录音", "WIN IN", 0.25, 0.9},
-    {RouteGraph::winOut, "电脑播放", "WIN OUT", 0.75, 0.9},
-    {RouteGraph::asioIn, "机架输入", "ASIO IN", 0.63, 0.1},
-    {RouteGraph::asioOut, "机架输出", "ASIO OUT", 0.88, 0.1},
-    {RouteGraph::deviceIn, "声卡输入", "DEVICE IN", 0.13, 0.1},
-    {RouteGraph::deviceOut, "声卡输出", "DEVICE OUT", 0.38, 0.1},
+    {.id = RouteGraph::winIn, .caption = "电脑录音", .label = "WIN IN", .x = 0.25, .y = 0.9},
+    {.id = RouteGraph::winOut, .caption = "电脑播放", .label = "WIN OUT", .x = 0.75, .y = 0.9},
+    {.id = RouteGraph::asioIn, .caption = "机架输入", .label = "ASIO IN", .x = 0.63, .y = 0.1},
+    {.id = RouteGraph::asioOut, .caption = "机架输出", .label = "ASIO OUT", .x = 0.88, .y = 0.1},
+    {.id = RouteGraph::deviceIn, .caption = "声卡输入", .label = "DEVICE IN", .x = 0.13, .y = 0.1},
+    {.id = RouteGraph::deviceOut, .caption = "声卡输出", .label = "DEVICE OUT", .x = 0.38, .y = 0.1},
 };
 
 using NodeID = juce::AudioProcessorGraph::NodeID;
@@ -35,7 +35,7 @@ RouteGraph::RouteGraph()
 {
     for (const auto& endpoint : endpoints)
     {
-        auto node = graph.addNode (std::make_unique<MyProcessor> (juce::String::fromUTF8 (endpoint.caption)),
+        auto node = graph.addNode (std::make_unique<RouteNodeProcessor> (juce::String::fromUTF8 (endpoint.caption)),
                                    NodeID (endpoint.id));
         node->properties.set ("x", endpoint.x);
         node->properties.set ("y", endpoint.y);

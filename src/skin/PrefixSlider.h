@@ -3,14 +3,17 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// A slider whose text is a fixed prefix and its current value; the asked-for value is
-// ignored, so the text box and pop-up always show where the slider stands.
+// A slider whose text is a fixed caption and its current value; the asked-for value is
+// ignored, so the text box and pop-up always show where the slider stands. The pages give
+// it "当前设置" (driver ducking), "当前音量" (card volumes) or no caption.
 class PrefixSlider : public juce::Slider
 {
 public:
-    explicit PrefixSlider (juce::String textPrefix) : prefix (std::move (textPrefix)) {}
+    explicit PrefixSlider (juce::String textPrefix = {}) : prefix (std::move (textPrefix)) {}
 
     juce::String getTextFromValue (double) override;
+
+    const juce::String& getPrefix() const { return prefix; }
 
     // Shortest general form with up to six significant digits: 12.5, 3, -6.
     static juce::String formatValue (double value);

@@ -2,7 +2,7 @@
 // The real panel under Xvfb with the simulator's driver: page buttons, Ctrl+K and the
 // status row as a person sees them. Screenshots stay in build/test-artifacts.
 #include "gui/EndToEndGui.h"
-#include "skin/dialog_lookfeel.h"
+#include "skin/PanelLook.h"
 
 namespace
 {
@@ -22,7 +22,7 @@ const juce::Rectangle<int> routingButtonArea{262, 0, 82, 58};
 // same look, lays its title bar out the same way.
 juce::Rectangle<int> closeButtonArea()
 {
-    dialog_lookfeel look;
+    PanelLook look;
     juce::DocumentWindow window ("layout", juce::Colours::black,
                                  juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
     window.setLookAndFeel (&look);

@@ -5,10 +5,10 @@
 #include "device/CardFamilies.h"
 #include "panels/hardware/HardwarePanel.h"
 #include "platform/ProgramFolder.h"
-#include "presets/add_name_window.h"
+#include "presets/PresetNameDialog.h"
 #include "routing/GraphEditorPanel.h"
 #include "routing/PinComponent.h"
-#include "skin/dialog_lookfeel.h"
+#include "skin/PanelLook.h"
 #include "support/RoutingPageMouse.h"
 
 #include <gtest/gtest.h>
@@ -135,8 +135,8 @@ juce::Rectangle<int> PanelLayout::inContent (const juce::Component& component) c
 
 PanelLayout::Dialog PanelLayout::namingDialog (const char* controlId)
 {
-    add_name::NameBuffer buffer{};
-    add_name_window window (buffer);
+    PresetNameEditor::NameBuffer buffer{};
+    PresetNameDialog window (buffer);
     auto* control = findBelow (window, controlId);
     if (control == nullptr)
     {
@@ -149,7 +149,7 @@ PanelLayout::Dialog PanelLayout::namingDialog (const char* controlId)
 PanelLayout::Dialog PanelLayout::fileChooserNameBox()
 {
     // As the framework's own chooser builds its box for a file to open, in the program's look.
-    dialog_lookfeel look;
+    PanelLook look;
     juce::WildcardFileFilter filter ("*.bin", {}, {});
     juce::FileBrowserComponent browser (
         juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,

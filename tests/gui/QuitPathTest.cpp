@@ -2,15 +2,15 @@
 // The application object in this process, on the GUI layer's own display: what "退出面板"
 // does and in which order.
 #include "app/MainWindow.h"
-#include "app/TessaroApplication.h"
-#include "app/mytrayicon.h"
+#include "app/PanelApplication.h"
+#include "app/TrayIcon.h"
 #include "platform/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 
 TEST (QuitPath, TrayQuitRemovesIconBeforeWindowIsDeleted)
 {
-    auto app = std::make_unique<TessaroApplication>();
+    auto app = std::make_unique<PanelApplication>();
     app->initialise ({});
     auto* window = app->getMainWindow();
     ASSERT_NE (window, nullptr);
@@ -25,7 +25,7 @@ TEST (QuitPath, TrayQuitRemovesIconBeforeWindowIsDeleted)
     ASSERT_NE (icon, nullptr);
     ASSERT_TRUE (icon->isOnDesktop());
 
-    mytrayicon::handleMenuResult (mytrayicon::quitPanel);
+    TrayIcon::handleMenuResult (TrayIcon::quitPanel);
     EXPECT_FALSE (icon->isOnDesktop());
     EXPECT_EQ (app->getMainWindow(), window); // still there until shutdown
 
@@ -36,10 +36,10 @@ TEST (QuitPath, TrayQuitRemovesIconBeforeWindowIsDeleted)
 
 TEST (QuitPath, MenuItemsWithoutEffectLeaveEverything)
 {
-    auto app = std::make_unique<TessaroApplication>();
+    auto app = std::make_unique<PanelApplication>();
     app->initialise ({});
     for (int item : {0, 1, 2, 3})
-        mytrayicon::handleMenuResult (item);
+        TrayIcon::handleMenuResult (item);
     EXPECT_TRUE (app->getTrayIcon()->isOnDesktop());
     EXPECT_TRUE (app->getMainWindow()->isVisible());
     app->shutdown();
@@ -61,15 +61,15 @@ TEST (QuitPath, TrayIconIsThereWithoutItsPicture)
     {
         if (juce::String (what) == "unreadable")
             folder.getFile().getChildFile ("icon.png").replaceWithText ("not a picture");
-        EXPECT_TRUE (mytrayicon::iconImage().isValid()) << what;
-        mytrayicon icon (window);
+        EXPECT_TRUE (TrayIcon::iconImage().isValid()) << what;
+        TrayIcon icon (window);
         EXPECT_TRUE (icon.isOnDesktop()) << what;
     }
     ProgramFolder::overrideForTests (programFolder);
     folder.getFile().deleteRecursively();
 
     // The shipped picture is used when it is there.
-    const auto used = mytrayicon::iconImage();
+    const auto used = TrayIcon::iconImage();
     ASSERT_EQ (used.getBounds(), shipped.getBounds());
     EXPECT_EQ (used.getPixelAt (32, 32), shipped.getPixelAt (32, 32));
 }

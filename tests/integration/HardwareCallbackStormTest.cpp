@@ -4,7 +4,7 @@
 // registering, withdrawing and posting share no unguarded data; and no event is posted to
 // a page once it has withdrawn, the promise that lets a page be destroyed safely.
 #include "device/HidCallbackRegistry.h"
-#include "device/MyMsg.h"
+#include "device/PanelMessage.h"
 #include "panels/hardware/TamselHardware.h"
 #include "support/MessagePump.h"
 #include "support/SimulatorFixture.h"
@@ -27,12 +27,12 @@ struct Recipient : juce::MessageListener
     void withdrawAndFence()
     {
         HidCallbackRegistry::withdraw (model, *this);
-        MyMsg::post (*this, 0, fenceText);
+        PanelMessage::post (*this, 0, fenceText);
     }
 
     void handleMessage (const juce::Message& message) override
     {
-        const auto* msg = dynamic_cast<const MyMsg*> (&message);
+        const auto* msg = dynamic_cast<const PanelMessage*> (&message);
         if (msg != nullptr && msg->getText() == fenceText)
         {
             fenced = true;

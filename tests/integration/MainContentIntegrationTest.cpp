@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main content and its worker thread against the simulator's driver.
 #include "app/MainContentComponent.h"
-#include "device/MyMsg.h"
+#include "device/PanelMessage.h"
 #include "integration/DriverProcess.h"
 #include "platform/DebugLog.h"
 #include "platform/Utf8.h"
@@ -137,7 +137,7 @@ TEST (MainContentThreads, FirstPostsOfBothThreadsAtOnce)
     world->setGate (true);
     ASSERT_TRUE (MessagePump::runUntil ([&] { return world->requestsHeld() == 1; }, 5000));
     world->setGate (false);
-    MyMsg::post (main, 6, "default", 0);
+    PanelMessage::post (main, 6, "default", 0);
     ASSERT_TRUE (MessagePump::runUntil (
         [&] { return dynamic_cast<juce::Label*> (main.findChildWithID ("runCount"))->getText() == "0"; }, 5000));
     main.stopThread (-1);

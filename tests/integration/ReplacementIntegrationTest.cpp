@@ -3,9 +3,9 @@
 // libraries: the card holds exactly the file's bytes, and its progress ends the upload.
 #include "device/HidCallbackRegistry.h"
 #include "device/MessageCodes.h"
-#include "device/MyMsg.h"
+#include "device/PanelMessage.h"
 #include "platform/Utf8.h"
-#include "replace/sub_window_normal_texiao_set.h"
+#include "replace/ReplacementWindow.h"
 #include "support/MessagePump.h"
 #include "support/RecordingDialogs.h"
 #include "support/Sha256.h"
@@ -27,7 +27,7 @@ public:
 
     void handleMessage (const juce::Message& message) override
     {
-        const auto* msg = dynamic_cast<const MyMsg*> (&message);
+        const auto* msg = dynamic_cast<const PanelMessage*> (&message);
         if (msg == nullptr)
             return;
         cardSeen = cardSeen || msg->getType() == HidEvent::present;
@@ -37,7 +37,7 @@ public:
         HidCtrlLibrary::VersionText version{}, spare{};
         HidCtrlLibrary::Description description{};
         library.getUpdateInfo (status, version, spare, description);
-        auto* progress = new MyMsg();
+        auto* progress = new PanelMessage();
         progress->setText (Sentinel::progressMessage);
         progress->setValue (status);
         window->postMessage (progress);
@@ -52,7 +52,7 @@ public:
         return MessagePump::runUntil ([this] { return cardSeen; });
     }
 
-    juce::Component::SafePointer<sub_window_normal_texiao_set> window;
+    juce::Component::SafePointer<ReplacementWindow> window;
 
 private:
     const CardModel model;
@@ -71,17 +71,16 @@ class NullPlayer : public PreviewPlayer
 class ReplacementAgainstSimulator : public SimulatorFixture
 {
 protected:
-    std::unique_ptr<sub_window_normal_texiao_set> openWindow (const char* key, int slot, const HidCtrlLibrary& library,
-                                                              ProgressForwarder& forwarder)
+    std::unique_ptr<ReplacementWindow> openWindow (const char* key, int slot, const HidCtrlLibrary& library,
+                                                   ProgressForwarder& forwarder)
     {
         EXPECT_TRUE (forwarder.waitForCard());
-        auto window =
-            std::make_unique<sub_window_normal_texiao_set> (slot, key, library, std::make_unique<NullPlayer>());
+        auto window = std::make_unique<ReplacementWindow> (slot, key, library, std::make_unique<NullPlayer>());
         forwarder.window = window.get();
         return window;
     }
 
-    static bool choose (brivel_normal_texiao_set& content, const char* name)
+    static bool choose (ReplacementList& content, const char* name)
     {
         auto& list = content.getEffectList();
         for (int i = 0; i < list.getNumItems(); ++i)
@@ -116,7 +115,7 @@ TEST_F (ReplacementAgainstSimulator, TheTamselCardGetsTheEffectsBytesAndReportsI
     click (content.getReplaceButton());
     ASSERT_TRUE (dialogs->shown.empty()) << dialogs->shown[0].text;
 
-    const auto file = brivel_normal_texiao_set::effectFolder ("Tamsel").getChildFile (utf8 ("掌声.bin"));
+    const auto file = ReplacementList::effectFolder ("Tamsel").getChildFile (utf8 ("掌声.bin"));
     const auto sent = upload ("tamsel");
     EXPECT_EQ (sent["sha256"].toString().toStdString(), sha256Of (file));
     EXPECT_EQ (static_cast<juce::int64> (sent["size"]), file.getSize());
@@ -152,7 +151,7 @@ TEST_F (ReplacementAgainstSimulator, ACardErrorReenablesTheWindowForAnotherTry)
 
     ASSERT_TRUE (choose (content, "笑声"));
     click (content.getReplaceButton());
-    const auto file = brivel_normal_texiao_set::effectFolder ("Tamsel").getChildFile (utf8 ("笑声.bin"));
+    const auto file = ReplacementList::effectFolder ("Tamsel").getChildFile (utf8 ("笑声.bin"));
     EXPECT_EQ (upload ("tamsel")["sha256"].toString().toStdString(), sha256Of (file));
 }
 
@@ -172,7 +171,7 @@ TEST_F (ReplacementAgainstSimulator, TheVerinPCardTakesTheLongEffectOnlyOnItsFir
     click (content.getReplaceButton());
     ASSERT_TRUE (dialogs->shown.empty()) << dialogs->shown[0].text;
 
-    const auto file = brivel_normal_texiao_set::effectFolder ("VerinP").getChildFile (utf8 ("长鼓点.bin"));
+    const auto file = ReplacementList::effectFolder ("VerinP").getChildFile (utf8 ("长鼓点.bin"));
     EXPECT_GT (file.getSize(), 0x50000);
     EXPECT_EQ (upload ("verinp")["sha256"].toString().toStdString(), sha256Of (file));
     EXPECT_EQ (static_cast<int> (upload ("verinp")["slot"]), 1);
@@ -188,15 +187,14 @@ TEST (SampleEffects, EverySampleEffectPassesItsFamilysChecksAndHasAPreview)
     };
     for (const auto& f : {Folder{"Tamsel", "VerinP"}, Folder{"VerinP", "Tamsel"}})
     {
-        const auto files =
-            brivel_normal_texiao_set::effectFolder (f.key).findChildFiles (juce::File::findFiles, false, "*.bin");
+        const auto files = ReplacementList::effectFolder (f.key).findChildFiles (juce::File::findFiles, false, "*.bin");
         EXPECT_GE (files.size(), 5) << f.key;
         for (const auto& file : files)
         {
             juce::MemoryBlock bytes;
             ASSERT_TRUE (file.loadFileAsData (bytes));
-            EXPECT_TRUE (brivel_normal_texiao_set::isValidHeader (bytes, f.key)) << file.getFullPathName();
-            EXPECT_FALSE (brivel_normal_texiao_set::isValidHeader (bytes, f.otherKey)) << file.getFullPathName();
+            EXPECT_TRUE (ReplacementList::isValidHeader (bytes, f.key)) << file.getFullPathName();
+            EXPECT_FALSE (ReplacementList::isValidHeader (bytes, f.otherKey)) << file.getFullPathName();
             EXPECT_TRUE (file.withFileExtension ("mp3").existsAsFile()) << file.getFullPathName();
         }
     }

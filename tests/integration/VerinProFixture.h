@@ -7,7 +7,7 @@
 #include "integration/HardwarePageFixture.h"
 #include "panels/hardware/VerinProHardware.h"
 #include "platform/SettingFolder.h"
-#include "presets/add_name_window.h"
+#include "presets/PresetNameDialog.h"
 #include "unit/PresetTestData.h"
 
 #include <filesystem>
@@ -89,7 +89,7 @@ protected:
     {
         dialogs->onModal = [name] (juce::DialogWindow& window)
         {
-            auto& content = dynamic_cast<add_name_window&> (window).getContent();
+            auto& content = dynamic_cast<PresetNameDialog&> (window).getContent();
             content.getEditor().setText (name);
             content.getOkButton().triggerClick();
             MessagePump::flush (5);

@@ -90,7 +90,7 @@ protected:
         bool stuck = false;
         dialogs->onModal = [&] (juce::DialogWindow& window)
         {
-            auto& content = dynamic_cast<sub_window_normal_texiao_set&> (window).getContent();
+            auto& content = dynamic_cast<ReplacementWindow&> (window).getContent();
             auto& list = content.getEffectList();
             if (list.getNumItems() > 0)
             {

@@ -2,7 +2,7 @@
 #include "panels/hardware/CardPage.h"
 #include "device/HidCallbackRegistry.h"
 #include "device/MessageCodes.h"
-#include "device/MyMsg.h"
+#include "device/PanelMessage.h"
 #include "support/MessagePump.h"
 #include "unit/HidCtrlFake.h"
 
@@ -71,8 +71,8 @@ TEST (CardPage, DispatchesTheLibrarysEventsByCodeAndIgnoresOtherMessages)
     for (const int8_t code : {HidEvent::present, HidEvent::uiChanged, HidEvent::uiChangedByKey, int8_t{99},
                               HidEvent::recordReady, HidEvent::gone})
         fake.event (code);
-    MyMsg::post (*page, HidEvent::gone, "not_from_the_library");
-    MyMsg::post (*page, HidEvent::gone);
+    PanelMessage::post (*page, HidEvent::gone, "not_from_the_library");
+    PanelMessage::post (*page, HidEvent::gone);
     MessagePump::flush (5);
 
     EXPECT_EQ (seen.events.joinIntoString (","), "present,uiChanged,uiChanged,record,gone");

@@ -267,8 +267,8 @@ TEST (DriverStatus, ReplyFieldsAndStatusMessageBlock)
     EXPECT_EQ (status.duckingDepth(), 60);
     EXPECT_EQ (status.duckingSpeed(), 80);
 
-    const MyMsg::Block expected{0, 2, 118, 123456, static_cast<int32_t> (0xA5A5A5A5), 7293, 0, 0, 0, 0, 0, 0,
-                                0, 0, 0,   0};
+    const PanelMessage::Block expected{0, 2, 118, 123456, static_cast<int32_t> (0xA5A5A5A5), 7293, 0, 0, 0, 0, 0, 0,
+                                       0, 0, 0,   0};
     EXPECT_EQ (status.messageBlock(), expected);
 
     const auto request = DriverStatus::request();

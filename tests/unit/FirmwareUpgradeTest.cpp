@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "firmware/FirmwareUpgrade.h"
-#include "device/MyMsg.h"
+#include "device/PanelMessage.h"
 #include "platform/AnsiText.h"
 #include "platform/Utf8.h"
 #include "support/MessagePump.h"
@@ -48,7 +48,7 @@ struct WindowInbox : juce::MessageListener
     std::vector<std::pair<juce::String, int>> received;
     void handleMessage (const juce::Message& m) override
     {
-        if (auto* msg = dynamic_cast<const MyMsg*> (&m))
+        if (auto* msg = dynamic_cast<const PanelMessage*> (&m))
             received.emplace_back (msg->getText(), msg->getValue());
     }
 };

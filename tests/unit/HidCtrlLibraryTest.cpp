@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/HidCtrlLibrary.h"
 #include "device/HidCallbackRegistry.h"
-#include "device/MyMsg.h"
+#include "device/PanelMessage.h"
 #include "platform/DebugLog.h"
 #include "support/MessagePump.h"
 #include "unit/HidCtrlFake.h"
@@ -83,7 +83,7 @@ struct Recipient : juce::MessageListener
     {
         if (mark != aliveMark)
             ++lateDeliveries;
-        const auto& event = dynamic_cast<const MyMsg&> (message);
+        const auto& event = dynamic_cast<const PanelMessage&> (message);
         EXPECT_EQ (event.getText(), "hid_callback");
         EXPECT_EQ (event.getValue(), 0);
         codes.push_back (event.getType());

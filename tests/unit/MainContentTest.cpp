@@ -51,9 +51,9 @@ struct MainContentFixture : ::testing::Test
         return {};
     }
 
-    void post (int type, int value, const juce::String& text = {}, MyMsg::Block block = {})
+    void post (int type, int value, const juce::String& text = {}, PanelMessage::Block block = {})
     {
-        auto* message = new MyMsg();
+        auto* message = new PanelMessage();
         message->setType (type);
         message->setValue (value);
         message->setText (text);
@@ -64,7 +64,7 @@ struct MainContentFixture : ::testing::Test
 
     void postStatus (int usb, int asio, int version, int runCount, int productId)
     {
-        post (7, 0, {}, MyMsg::Block{usb, asio, version, runCount, 0, productId});
+        post (7, 0, {}, PanelMessage::Block{usb, asio, version, runCount, 0, productId});
     }
 };
 } // namespace
@@ -309,7 +309,7 @@ TEST_F (MainContentFixture, WorkerSleepsOncePerRound)
     const auto switches = []
     {
         for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-            if (task.getChildFile ("comm").loadFileAsString().trim() == "brivel")
+            if (task.getChildFile ("comm").loadFileAsString().trim() == "driver-watcher")
                 for (const auto& line : juce::StringArray::fromLines (task.getChildFile ("status").loadFileAsString()))
                     if (line.startsWith ("voluntary_ctxt_switches:"))
                         return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
@@ -319,7 +319,7 @@ TEST_F (MainContentFixture, WorkerSleepsOncePerRound)
     ASSERT_TRUE (MessagePump::runUntil ([&] { return switches() >= 0 && world->requestCount() >= 1; }, 3000));
     const auto switchesBefore = switches();
     const auto roundsBefore = world->requestCount();
-    ASSERT_GE (switchesBefore, 0) << "no worker thread named brivel";
+    ASSERT_GE (switchesBefore, 0) << "no worker thread named driver-watcher";
     ASSERT_TRUE (MessagePump::runUntil ([&] { return world->requestCount() >= roundsBefore + 5; }, 5000));
     const auto rounds = static_cast<juce::int64> (world->requestCount() - roundsBefore);
     EXPECT_LT (switches() - switchesBefore, rounds * 10) << rounds << " rounds";

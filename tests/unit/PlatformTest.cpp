@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/mytrayicon.h"
+#include "app/TrayIcon.h"
 #include "platform/AnsiText.h"
 #include "platform/DebugLog.h"
 #include "platform/InstanceLock.h"
@@ -114,19 +114,19 @@ TEST (TrayIcon, AboutTextUsesFirstVersionLine)
     juce::StringArray lines;
     versionFile.readLines (lines);
     ASSERT_FALSE (lines.isEmpty());
-    EXPECT_EQ (mytrayicon::aboutText(), juce::String::fromUTF8 ("Sorell控制面板 ") + lines[0]);
+    EXPECT_EQ (TrayIcon::aboutText(), juce::String::fromUTF8 ("Sorell控制面板 ") + lines[0]);
 
     juce::TemporaryFile emptyFolder;
     emptyFolder.getFile().createDirectory();
     ProgramFolder::overrideForTests (emptyFolder.getFile());
-    EXPECT_EQ (mytrayicon::aboutText(), juce::String::fromUTF8 ("Sorell控制面板 "));
+    EXPECT_EQ (TrayIcon::aboutText(), juce::String::fromUTF8 ("Sorell控制面板 "));
     ProgramFolder::overrideForTests (juce::File (SORELL_TEST_PROGRAM_DIR));
     emptyFolder.getFile().deleteRecursively();
 }
 
 TEST (TrayIcon, MenuHasFiveItemsInOrder)
 {
-    auto menu = mytrayicon::createMenu();
+    auto menu = TrayIcon::createMenu();
     juce::PopupMenu::MenuItemIterator it (menu);
     juce::StringArray texts;
     juce::Array<int> ids;

@@ -25,11 +25,11 @@ template <typename Page> struct ReplacementHookup : StandardPageFixture<Page>
     }
 
     // Runs the test's steps while the window is open, as the user's modal loop would.
-    void whileOpen (const std::function<void (sub_window_normal_texiao_set&)>& steps)
+    void whileOpen (const std::function<void (ReplacementWindow&)>& steps)
     {
         this->dialogs->onModal = [steps] (juce::DialogWindow& window)
         {
-            auto* replacement = dynamic_cast<sub_window_normal_texiao_set*> (&window);
+            auto* replacement = dynamic_cast<ReplacementWindow*> (&window);
             EXPECT_NE (replacement, nullptr);
             if (replacement != nullptr)
                 steps (*replacement);
@@ -48,7 +48,7 @@ TEST_F (TamselHookup, ARightClickOpensTheKeysWindowBesideTheFirstKeyAndChoosesNo
     int slot = 0;
     juce::String key;
     whileOpen (
-        [&] (sub_window_normal_texiao_set& window)
+        [&] (ReplacementWindow& window)
         {
             placed = window.getPosition();
             slot = window.getContent().getSlot();
@@ -78,7 +78,7 @@ TEST_F (VerinHookup, TheVerinPageOpensItWithItsOwnModelText)
     juce::String key;
     int slot = 0;
     whileOpen (
-        [&] (sub_window_normal_texiao_set& window)
+        [&] (ReplacementWindow& window)
         {
             key = window.getContent().getModelKey();
             slot = window.getContent().getSlot();
@@ -94,7 +94,7 @@ TEST_F (TamselHookup, WhileTheWindowIsOpenTheCardsProgressGoesToIt)
     const auto pageText = page->getFirmware().getProgressText();
     juce::String shown;
     whileOpen (
-        [&] (sub_window_normal_texiao_set& window)
+        [&] (ReplacementWindow& window)
         {
             fake.status = 125;
             fire (5);
@@ -117,7 +117,7 @@ TEST_F (TamselHookup, ACardThatLeavesDuringAnUploadLetsTheWindowClose)
     bool busyAfterGone = true;
     juce::String text;
     whileOpen (
-        [&] (sub_window_normal_texiao_set& window)
+        [&] (ReplacementWindow& window)
         {
             fake.status = 300;
             fire (5);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sound-effect replacement window against a program folder of the test's own, a card
 // library that records uploads and a preview player that records its calls.
+#include "replace/ReplacementWindow.h"
 #include "device/MessageCodes.h"
-#include "device/MyMsg.h"
+#include "device/PanelMessage.h"
 #include "platform/AnsiText.h"
 #include "platform/Utf8.h"
-#include "replace/sub_window_normal_texiao_set.h"
 #include "support/MessagePump.h"
 #include "support/RecordingDialogs.h"
 #include "unit/ReplacementFakes.h"
@@ -15,13 +15,13 @@ namespace
 class ReplacementWindow : public EffectFolderFixture
 {
 protected:
-    std::unique_ptr<brivel_normal_texiao_set> open (const char* key, int slot)
+    std::unique_ptr<ReplacementList> open (const char* key, int slot)
     {
-        return std::make_unique<brivel_normal_texiao_set> (slot, key, upload.library(),
-                                                           std::make_unique<RecordingPlayer> (played));
+        return std::make_unique<ReplacementList> (slot, key, upload.library(),
+                                                  std::make_unique<RecordingPlayer> (played));
     }
 
-    static juce::StringArray items (brivel_normal_texiao_set& content)
+    static juce::StringArray items (ReplacementList& content)
     {
         juce::StringArray texts;
         auto& list = content.getEffectList();
@@ -30,7 +30,7 @@ protected:
         return texts;
     }
 
-    static bool buttonsEnabled (brivel_normal_texiao_set& content)
+    static bool buttonsEnabled (ReplacementList& content)
     {
         const bool preview = content.getPreviewButton().isEnabled();
         EXPECT_EQ (content.getStopButton().isEnabled(), preview);
@@ -58,7 +58,7 @@ protected:
         MessagePump::flush (5);
     }
 
-    void acceptAnUpload (brivel_normal_texiao_set& content)
+    void acceptAnUpload (ReplacementList& content)
     {
         click (content.getReplaceButton());
         ASSERT_EQ (upload.calls.size(), 1u);
@@ -193,7 +193,7 @@ TEST_F (ReplacementWindow, ReplaceChecksTheFileBeforeTheCardGetsIt)
         SCOPED_TRACE (c.what);
         upload.calls.clear();
         upload.result = c.libraryResult;
-        const auto folder = brivel_normal_texiao_set::effectFolder (c.key);
+        const auto folder = ReplacementList::effectFolder (c.key);
         folder.deleteRecursively();
         // A name the library must get in GBK.
         const auto name = utf8 ("掌声");
@@ -366,15 +366,15 @@ TEST_F (ReplacementWindow, PreviewAndStopDriveThePlayerThroughPostedMessages)
 class ReplacementWindowFrame : public ReplacementWindow
 {
 protected:
-    std::unique_ptr<sub_window_normal_texiao_set> window()
+    std::unique_ptr<ReplacementWindow> window()
     {
-        return std::make_unique<sub_window_normal_texiao_set> (2, "Tamsel", upload.library(),
-                                                               std::make_unique<RecordingPlayer> (played));
+        return std::make_unique<ReplacementWindow> (2, "Tamsel", upload.library(),
+                                                    std::make_unique<RecordingPlayer> (played));
     }
 
     static void post (juce::MessageListener& to, const juce::String& text, int value)
     {
-        auto* message = new MyMsg();
+        auto* message = new PanelMessage();
         message->setText (text);
         message->setValue (value);
         to.postMessage (message);
@@ -425,7 +425,7 @@ TEST_F (ReplacementWindowFrame, TheWindowPassesOnlyProgressMessagesToItsContent)
 
 TEST_F (ReplacementWindowFrame, OpenRunsTheWindowBesideTheKeysAndForgetsItWhenItCloses)
 {
-    juce::Component::SafePointer<sub_window_normal_texiao_set> opened;
+    juce::Component::SafePointer<ReplacementWindow> opened;
     juce::Rectangle<int> placed;
     dialogs->onModal = [&] (juce::DialogWindow& w)
     {
@@ -433,7 +433,7 @@ TEST_F (ReplacementWindowFrame, OpenRunsTheWindowBesideTheKeysAndForgetsItWhenIt
         placed = w.getBounds();
         return 1;
     };
-    const int result = sub_window_normal_texiao_set::open (2, "Tamsel", {300, 500}, upload.library(), opened);
+    const int result = ReplacementWindow::open (2, "Tamsel", {300, 500}, upload.library(), opened);
 
     EXPECT_EQ (result, 1);
     EXPECT_EQ (placed.getPosition(), juce::Point<int> (500, 280));

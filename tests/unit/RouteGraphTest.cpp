@@ -2,7 +2,7 @@
 #include "routing/RouteGraph.h"
 #include "DriverChannelFake.h"
 #include "platform/DebugLog.h"
-#include "routing/MyProcessor.h"
+#include "routing/RouteNodeProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +56,8 @@ TEST (RouteGraph, NodesCaptionsChannelsAndPositions)
     EXPECT_EQ (RouteGraph::nodeLabel (0), "Unknown");
     EXPECT_EQ (RouteGraph::nodeLabel (7), "Unknown");
 
-    EXPECT_EQ (MyProcessor::channelSetFor (juce::String::fromUTF8 ("我的电脑X")).size(), 12);
-    EXPECT_EQ (MyProcessor::channelSetFor (juce::String::fromUTF8 ("电")).size(), 8);
+    EXPECT_EQ (RouteNodeProcessor::channelSetFor (juce::String::fromUTF8 ("我的电脑X")).size(), 12);
+    EXPECT_EQ (RouteNodeProcessor::channelSetFor (juce::String::fromUTF8 ("电")).size(), 8);
 }
 
 TEST (RouteGraph, ConnectionsSetTheirCellsAndDebugLines)

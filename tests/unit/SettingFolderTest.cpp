@@ -6,8 +6,8 @@
 #include "panels/hardware/VerinProHardware.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Utf8.h"
-#include "presets/add_name_window.h"
-#include "replace/brivel_normal_texiao_set.h"
+#include "presets/PresetNameDialog.h"
+#include "replace/ReplacementList.h"
 #include "support/MessagePump.h"
 #include "support/RecordingDialogs.h"
 #include "support/TlsScopedVariable.h"
@@ -92,10 +92,7 @@ protected:
         ProgramFolder::overrideForTests (juce::File (program().string()));
     }
 
-    void TearDown() override
-    {
-        ProgramFolder::overrideForTests (juce::File (SORELL_TEST_PROGRAM_DIR));
-    }
+    void TearDown() override { ProgramFolder::overrideForTests (juce::File (SORELL_TEST_PROGRAM_DIR)); }
 
     fs::path program() const { return root / "program"; }
     fs::path data() const { return root / "data"; }
@@ -190,7 +187,7 @@ TEST_F (SettingFolderTest, InstalledPanelKeepsTheUsersPresetsInTheDataFolder)
     ScopedRecordingDialogs dialogs;
     dialogs->onModal = [] (juce::DialogWindow& window)
     {
-        auto& content = dynamic_cast<add_name_window&> (window).getContent();
+        auto& content = dynamic_cast<PresetNameDialog&> (window).getContent();
         content.getEditor().setText (utf8 ("清唱"));
         content.getOkButton().triggerClick();
         MessagePump::flush (5);
@@ -221,8 +218,8 @@ TEST_F (SettingFolderTest, InstalledPanelKeepsTheUsersPresetsInTheDataFolder)
     ASSERT_EQ (page->getPresets().savedCount(), 1u) << "read back at the next start";
     EXPECT_EQ (page->getPresets().savedList()[0].name, "清唱");
 
-    const auto effects = brivel_normal_texiao_set::effectFolder ("VerinP");
+    const auto effects = ReplacementList::effectFolder ("VerinP");
     EXPECT_EQ (effects.getFullPathName().toStdString(), (program() / "repsoundverinp").string());
-    EXPECT_EQ (brivel_normal_texiao_set::effectNames (effects, 0x100000), juce::StringArray (utf8 ("掌声")));
+    EXPECT_EQ (ReplacementList::effectNames (effects, 0x100000), juce::StringArray (utf8 ("掌声")));
 }
 } // namespace

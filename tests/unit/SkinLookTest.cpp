@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which skin image each look draws in each state, read back from rendered pixels.
+#include "skin/ButtonLook.h"
+#include "skin/CardButtonLook.h"
+#include "skin/ImageButtonLook.h"
+#include "skin/PanelLook.h"
 #include "skin/Skin.h"
-#include "skin/button_look.h"
-#include "skin/dialog_lookfeel.h"
-#include "skin/hard_set_look.h"
-#include "skin/mode_btn_lookfeel.h"
-#include "skin/texiao_button_look.h"
+#include "skin/ToggleLook.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +95,7 @@ TEST (SkinLook, FourButtonStatesAreDistinct)
 
 TEST (SkinLook, ModeButtonImagePerState)
 {
-    mode_btn_lookfeel look;
+    ToggleLook look;
     look.setImages ("bigbt\\2.jpg", "bigbt\\4.jpg", "bigbt\\3.jpg", "bigbt\\1.jpg");
 
     juce::Component parent;
@@ -129,7 +129,7 @@ TEST (SkinLook, ModeButtonImagePerState)
 
 TEST (SkinLook, ButtonLookInsideDisabledParentShowsDisabledImage)
 {
-    button_look look;
+    ButtonLook look;
     look.setImages ("bt\\2.jpg", "bt\\4.jpg", "bt\\3.jpg", "bt\\1.jpg");
 
     juce::Component parent;
@@ -152,7 +152,7 @@ TEST (SkinLook, ButtonLookInsideDisabledParentShowsDisabledImage)
 
 TEST (SkinLook, HardSetLookDrawsImageButNoText)
 {
-    hard_set_look look;
+    ImageButtonLook look;
     look.setImages (juce::String::fromUTF8 ("试听86-46\\2试听.png"), juce::String::fromUTF8 ("试听86-46\\3试听.png"),
                     juce::String::fromUTF8 ("试听86-46\\4试听.png"), juce::String::fromUTF8 ("试听86-46\\1试听.png"));
 
@@ -178,7 +178,7 @@ TEST (SkinLook, HardSetLookDrawsImageButNoText)
 
 TEST (SkinLook, TexiaoLookPicksButtonV1FilePerState)
 {
-    texiao_button_look look;
+    CardButtonLook look;
     juce::TextButton button ("x");
     button.setBounds (0, 0, 114, 46);
     const auto draw = [&] (bool over, bool pressed)
@@ -196,7 +196,7 @@ TEST (SkinLook, TexiaoLookPicksButtonV1FilePerState)
 
 TEST (SkinLook, TexiaoTextIsDimmedWhenDisabled)
 {
-    texiao_button_look look;
+    CardButtonLook look;
     juce::TextButton button (juce::String::fromUTF8 ("保存"));
     button.setBounds (0, 0, 114, 46);
     button.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
@@ -243,7 +243,7 @@ TEST (SkinLook, DialogLookMakesImageTitleButtons)
         {juce::DocumentWindow::maximiseButton, "title/升级图标.png", "title/升级鼠标经过图标.png",
          "title/升级点击图标.png"},
     };
-    dialog_lookfeel look;
+    PanelLook look;
     std::vector<juce::Image> normals;
     for (const auto& b : buttons)
     {

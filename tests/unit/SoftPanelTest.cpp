@@ -3,10 +3,7 @@
 #include "panels/driver/DuckingSoftPanel.h"
 #include "panels/driver/VerinSoftPanel.h"
 #include "platform/Utf8.h"
-#include "skin/myslider.h"
-#include "skin/myslider1.h"
-#include "skin/myslider2.h"
-#include "skin/myslider3.h"
+#include "skin/PrefixSlider.h"
 #include "support/MessagePump.h"
 #include "unit/DriverPagesFake.h"
 
@@ -138,7 +135,7 @@ TEST_F (DriverPageFixture, ResetRoutesWritesTheModesDefault)
     EXPECT_EQ (driver.routeWrites.size(), 2u);
 }
 
-TEST_F (VerinPageFixture, LayoutAndSliderClass)
+TEST_F (VerinPageFixture, LayoutAndSliderCaption)
 {
     build();
     const std::pair<const char*, juce::Rectangle<int>> places[] = {
@@ -149,7 +146,7 @@ TEST_F (VerinPageFixture, LayoutAndSliderClass)
     };
     for (const auto& [id, bounds] : places)
         EXPECT_EQ (child (*page, id).getBounds(), bounds) << id;
-    EXPECT_NE (dynamic_cast<myslider*> (&slider ("speedSlider")), nullptr);
+    EXPECT_NE (dynamic_cast<PrefixSlider*> (&slider ("speedSlider")), nullptr);
     EXPECT_EQ (slider ("depthSlider").getTextFromValue (0), utf8 ("当前设置50"));
 }
 
@@ -265,21 +262,17 @@ TEST_F (VerinPageFixture, DuckingWordOfTheStatus)
     EXPECT_EQ (slider ("thresholdSlider").getValue(), 20);
 }
 
-TEST_F (DriverPageFixture, FamilyPagesShareOneDesignWithTheirSliderClass)
+TEST_F (DriverPageFixture, FamilyPagesShareOneDesignAndSliderCaption)
 {
     struct Case
     {
         const char* name;
         std::unique_ptr<DuckingSoftPanel> page;
-        bool (*isItsClass) (juce::Slider&);
     };
     Case cases[] = {
-        {"marrow", DuckingSoftPanel::makeMarrowSoftPanel (&fake.channel),
-         [] (juce::Slider& s) { return dynamic_cast<myslider1*> (&s) != nullptr; }},
-        {"korvo", DuckingSoftPanel::makeKorvoSoftPanel (&fake.channel),
-         [] (juce::Slider& s) { return dynamic_cast<myslider2*> (&s) != nullptr; }},
-        {"other", DuckingSoftPanel::makeOtherSoftPanel (&fake.channel),
-         [] (juce::Slider& s) { return dynamic_cast<myslider3*> (&s) != nullptr; }},
+        {"marrow", DuckingSoftPanel::makeMarrowSoftPanel (&fake.channel)},
+        {"korvo", DuckingSoftPanel::makeKorvoSoftPanel (&fake.channel)},
+        {"other", DuckingSoftPanel::makeOtherSoftPanel (&fake.channel)},
     };
     for (auto& c : cases)
     {
@@ -287,7 +280,8 @@ TEST_F (DriverPageFixture, FamilyPagesShareOneDesignWithTheirSliderClass)
         EXPECT_EQ (child (page, "speedSlider").getBounds(), juce::Rectangle<int> (124, 30, 160, 24)) << c.name;
         EXPECT_EQ (child (page, "thresholdSlider").getBounds(), juce::Rectangle<int> (124, 74, 160, 24)) << c.name;
         EXPECT_EQ (child (page, "depthSlider").getBounds(), juce::Rectangle<int> (124, 118, 160, 24)) << c.name;
-        EXPECT_TRUE (c.isItsClass (child<juce::Slider> (page, "depthSlider"))) << c.name;
+        EXPECT_EQ (child<PrefixSlider> (page, "depthSlider").getPrefix(), juce::String::fromUTF8 ("当前设置"))
+            << c.name;
 
         driver.statusReads = 0;
         page.refresh();

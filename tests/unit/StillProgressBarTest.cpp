@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "skin/StillProgressBar.h"
-#include "skin/dialog_lookfeel.h"
+#include "skin/PanelLook.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ bool sameImage (const juce::Image& a, const juce::Image& b)
 // job must look finished: the bar full to its right end, and the same from frame to frame.
 TEST (StillProgressBar, AFinishedBarIsDrawnFullAndStill)
 {
-    dialog_lookfeel look;
+    PanelLook look;
     StillProgressBar bar;
     bar.setLookAndFeel (&look);
     bar.setColour (juce::ProgressBar::backgroundColourId, background);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "device/MyMsg.h"
+#include "device/PanelMessage.h"
 #include "panels/hardware/TamselHardware.h"
 #include "panels/hardware/VerinHardware.h"
 #include "platform/Utf8.h"
-#include "skin/mynewsliderverin.h"
+#include "skin/PrefixSlider.h"
 #include "support/MessagePump.h"
 #include "unit/HidCtrlFake.h"
 #include "unit/StandardPageFixture.h"
@@ -186,7 +186,7 @@ TEST_F (TamselPageFixture, TimeoutShowsItsNoticeAndOtherTextsAreIgnored)
     EXPECT_EQ (dialogs->shown[0].text, utf8 ("HID两次通信超时，请将声卡与电脑断开连接，然后再连接上（USB线拔插一下）"));
 
     // A message with another text is not the library's, even with a known code.
-    auto* other = new MyMsg();
+    auto* other = new PanelMessage();
     other->setType (1);
     other->setText ("something_else");
     page->postMessage (other);
@@ -219,7 +219,9 @@ TEST (VerinPage, DiffersFromTamselOnlyByItsTable)
     EXPECT_EQ (verin.getControls().customButtons[5]->getBounds(), juce::Rectangle<int> (700, 166, 114, 46));
     EXPECT_EQ (verin.getControls().customButtons[4]->getX(), 564);
     EXPECT_EQ (verin.getFamily().modeKey, "Verin_MO");
-    EXPECT_NE (dynamic_cast<mynewsliderverin*> (verin.getControls().strength.get()), nullptr);
+    const auto* strength = dynamic_cast<PrefixSlider*> (verin.getControls().strength.get());
+    ASSERT_NE (strength, nullptr);
+    EXPECT_TRUE (strength->getPrefix().isEmpty());
 
     verin.setEnabled (true);
     verin.getControls().customButtons[5]->triggerClick();

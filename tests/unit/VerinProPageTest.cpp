@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The VerinPro page against a card in memory: what each control sends, the send pass and its
 // pauses, the version rules, the effect list, scenes, custom keys and the phone mode.
-#include "device/MyMsg.h"
+#include "device/PanelMessage.h"
 #include "panels/bound/SendPass.h"
 #include "panels/hardware/VerinProHardware.h"
 #include "platform/AnsiText.h"
 #include "platform/SettingFolder.h"
 #include "platform/Utf8.h"
 #include "presets/FactoryPresets.h"
-#include "presets/add_name_window.h"
-#include "replace/sub_window_normal_texiao_set.h"
+#include "presets/PresetNameDialog.h"
+#include "replace/ReplacementWindow.h"
 #include "support/MessagePump.h"
 #include "support/RecordingDialogs.h"
 #include "unit/HidCtrlFake.h"
 #include "unit/PresetTestData.h"
-
 
 #include <gtest/gtest.h>
 
@@ -138,15 +137,15 @@ TEST (EffectNaming, NameLimits)
         {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八", "效果的名字超过了10个汉字，或者20个字母"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ (add_name::refusalFor (utf8 (c.typed).trim()), utf8 (c.refusal)) << c.typed;
+        EXPECT_EQ (PresetNameEditor::refusalFor (utf8 (c.typed).trim()), utf8 (c.refusal)) << c.typed;
 }
 
 TEST (EffectNaming, ConfirmedNameIsTrimmedAndGivenInGbkAndCloseGivesNothing)
 {
     ScopedRecordingDialogs dialogs;
-    add_name::NameBuffer buffer;
+    PresetNameEditor::NameBuffer buffer;
     buffer.fill ('x');
-    add_name_window window (buffer);
+    PresetNameDialog window (buffer);
     auto& content = window.getContent();
 
     content.getEditor().setText (utf8 ("   "));
@@ -162,7 +161,7 @@ TEST (EffectNaming, ConfirmedNameIsTrimmedAndGivenInGbkAndCloseGivesNothing)
     EXPECT_EQ (window.getResultName(), utf8 ("清唱"));
     EXPECT_EQ (std::string (buffer.data()), "\xC7\xE5\xB3\xAA") << "清唱 in GBK, zero-terminated";
 
-    add_name_window closed (buffer);
+    PresetNameDialog closed (buffer);
     closed.getContent().getEditor().setText ("typed but not confirmed");
     closed.closeButtonPressed();
     EXPECT_TRUE (closed.getResultName().isEmpty());
@@ -439,7 +438,7 @@ TEST_F (VerinProPage, StoringTheCardsEffectNamesItAndRefusesWhatTheFilesCouldNot
     juce::String name = utf8 ("清唱");
     dialogs->onModal = [&] (juce::DialogWindow& window)
     {
-        auto& content = dynamic_cast<add_name_window&> (window).getContent();
+        auto& content = dynamic_cast<PresetNameDialog&> (window).getContent();
         content.getEditor().setText (name);
         content.getOkButton().triggerClick();
         MessagePump::flush (5);
@@ -462,7 +461,7 @@ TEST_F (VerinProPage, StoringTheCardsEffectNamesItAndRefusesWhatTheFilesCouldNot
     const auto shownBefore = dialogs->shown.size();
     dialogs->onModal = [] (juce::DialogWindow& window)
     {
-        dynamic_cast<add_name_window&> (window).closeButtonPressed();
+        dynamic_cast<PresetNameDialog&> (window).closeButtonPressed();
         return 1;
     };
     clickNow (page->getEffectList().getSaveButton());
@@ -484,7 +483,7 @@ TEST_F (VerinProPage, SavedListStopsAtItsLimit)
 
     dialogs->onModal = [] (juce::DialogWindow& window)
     {
-        auto& content = dynamic_cast<add_name_window&> (window).getContent();
+        auto& content = dynamic_cast<PresetNameDialog&> (window).getContent();
         content.getEditor().setText ("last");
         content.getOkButton().triggerClick();
         MessagePump::flush (5);
@@ -522,7 +521,7 @@ TEST_F (VerinProPage, ARightClickedKeyOpensItsReplacementWindowWhichTakesTheProg
     bool busyAfterGone = true;
     dialogs->onModal = [&] (juce::DialogWindow& window)
     {
-        auto& replacement = dynamic_cast<sub_window_normal_texiao_set&> (window);
+        auto& replacement = dynamic_cast<ReplacementWindow&> (window);
         slot = replacement.getContent().getSlot();
         model = replacement.getContent().getModelKey();
         fake.status = 125;

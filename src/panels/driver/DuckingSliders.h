@@ -11,7 +11,7 @@
 #include <memory>
 
 // The ducking controls every driver sub-page carries: speed, threshold and depth, each a
-// caption and a bar slider of the page's slider class. The page places them and listens.
+// caption and a bar slider that the page makes. The page places them and listens.
 class DuckingSliders
 {
 public:

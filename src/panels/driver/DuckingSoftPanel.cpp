@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/driver/DuckingSoftPanel.h"
 
-#include "skin/myslider1.h"
-#include "skin/myslider2.h"
-#include "skin/myslider3.h"
+#include "skin/PrefixSlider.h"
 
 namespace
 {
 constexpr float captionHeight = 16.0f;
 
-template <typename SliderClass> std::unique_ptr<juce::Slider> makeSlider()
+std::unique_ptr<juce::Slider> makeSlider()
 {
-    return std::make_unique<SliderClass>();
+    return std::make_unique<PrefixSlider> (juce::String::fromUTF8 ("当前设置"));
 }
 } // namespace
 
@@ -30,17 +28,17 @@ DuckingSoftPanel::DuckingSoftPanel (DriverChannel* channel, const DuckingSliders
 
 std::unique_ptr<DuckingSoftPanel> DuckingSoftPanel::makeMarrowSoftPanel (DriverChannel* channel)
 {
-    return std::make_unique<DuckingSoftPanel> (channel, makeSlider<myslider1>);
+    return std::make_unique<DuckingSoftPanel> (channel, makeSlider);
 }
 
 std::unique_ptr<DuckingSoftPanel> DuckingSoftPanel::makeKorvoSoftPanel (DriverChannel* channel)
 {
-    return std::make_unique<DuckingSoftPanel> (channel, makeSlider<myslider2>);
+    return std::make_unique<DuckingSoftPanel> (channel, makeSlider);
 }
 
 std::unique_ptr<DuckingSoftPanel> DuckingSoftPanel::makeOtherSoftPanel (DriverChannel* channel)
 {
-    return std::make_unique<DuckingSoftPanel> (channel, makeSlider<myslider3>);
+    return std::make_unique<DuckingSoftPanel> (channel, makeSlider);
 }
 
 void DuckingSoftPanel::refresh()

@@ -9,13 +9,13 @@
 #include <memory>
 
 // Driver sub-page of the Marrow, Korvo and any other card: the ducking sliders in one
-// column. The three pages differ only in their slider class, so one class serves them all.
+// column. The three pages are alike, so one class serves them all.
 class DuckingSoftPanel : public juce::Component, public juce::Slider::Listener
 {
 public:
     DuckingSoftPanel (DriverChannel* channel, const DuckingSliders::SliderFactory& makeSlider);
 
-    // The Marrow page (myslider1), the Korvo page (myslider2), the page of other cards (myslider3).
+    // The Marrow page, the Korvo page, the page of other cards.
     static std::unique_ptr<DuckingSoftPanel> makeMarrowSoftPanel (DriverChannel* channel);
     static std::unique_ptr<DuckingSoftPanel> makeKorvoSoftPanel (DriverChannel* channel);
     static std::unique_ptr<DuckingSoftPanel> makeOtherSoftPanel (DriverChannel* channel);

@@ -59,10 +59,14 @@ void RatePanel::buildControls()
         juce::StringArray items;
     };
     const Field fields[] = {
-        {"采样率设置:", 88, rateBox, "rateBox", {"44.1KHz", "48KHz"}},
-        {"缓冲区设置:", 88, bufferBox, "bufferBox", buffers},
-        {"延时设置:", 71, latencyBox, "latencyBox", latencies},
-        {"闪避开关:", 71, duckingBox, "duckingBox", {utf8 ("关闭"), utf8 ("打开")}},
+        {.caption = "采样率设置:", .captionWidth = 88, .box = rateBox, .id = "rateBox", .items = {"44.1KHz", "48KHz"}},
+        {.caption = "缓冲区设置:", .captionWidth = 88, .box = bufferBox, .id = "bufferBox", .items = buffers},
+        {.caption = "延时设置:", .captionWidth = 71, .box = latencyBox, .id = "latencyBox", .items = latencies},
+        {.caption = "闪避开关:",
+         .captionWidth = 71,
+         .box = duckingBox,
+         .id = "duckingBox",
+         .items = {utf8 ("关闭"), utf8 ("打开")}},
     };
 
     int x = 44;

@@ -3,7 +3,7 @@
 
 #include "device/DriverChannel.h"
 #include "device/DriverStatus.h"
-#include "skin/button_look.h"
+#include "skin/ButtonLook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -47,7 +47,7 @@ private:
     void askAsioReset();
 
     std::array<int32_t, maxRates> rateTable{};
-    button_look resetLook;
+    ButtonLook resetLook;
     DriverChannel* const channel;
     std::array<juce::Label, 4> captions;
     juce::ComboBox rateBox, bufferBox, latencyBox, duckingBox;

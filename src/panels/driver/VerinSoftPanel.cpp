@@ -3,7 +3,7 @@
 
 #include "panels/driver/DriverRoutes.h"
 #include "platform/Utf8.h"
-#include "skin/myslider.h"
+#include "skin/PrefixSlider.h"
 
 namespace
 {
@@ -14,19 +14,20 @@ constexpr int gap = 20;
 // Rows are destination channels, columns source channels: WIN IN 0-11 and WIN OUT 0-11
 // from 0, ASIO IN and ASIO OUT from 12, DEVICE OUT and DEVICE IN from 20.
 const std::array<VerinSoftPanel::RoutePair, VerinSoftPanel::switchCount> VerinSoftPanel::routePairs{{
-    {"  伴奏内放:", 0, 0, 1, 1},
-    {"伴奏去连麦:", 2, 0, 3, 1},
-    {"连麦去直播:", 0, 2, 1, 3},
-    {"  连麦内放:", 2, 2, 3, 3},
-    {"ASIO录声卡:", 12, 20, 13, 21},
-    {"声卡听ASIO:", 20, 12, 21, 13},
-    {"ASIO录电脑:", 12, 0, 13, 1},
-    {"电脑录ASIO:", 0, 12, 1, 13},
+    {.caption = "  伴奏内放:", .row0 = 0, .column0 = 0, .row1 = 1, .column1 = 1},
+    {.caption = "伴奏去连麦:", .row0 = 2, .column0 = 0, .row1 = 3, .column1 = 1},
+    {.caption = "连麦去直播:", .row0 = 0, .column0 = 2, .row1 = 1, .column1 = 3},
+    {.caption = "  连麦内放:", .row0 = 2, .column0 = 2, .row1 = 3, .column1 = 3},
+    {.caption = "ASIO录声卡:", .row0 = 12, .column0 = 20, .row1 = 13, .column1 = 21},
+    {.caption = "声卡听ASIO:", .row0 = 20, .column0 = 12, .row1 = 21, .column1 = 13},
+    {.caption = "ASIO录电脑:", .row0 = 12, .column0 = 0, .row1 = 13, .column1 = 1},
+    {.caption = "电脑录ASIO:", .row0 = 0, .column0 = 12, .row1 = 1, .column1 = 13},
 }};
 
 VerinSoftPanel::VerinSoftPanel (DriverChannel* c)
-    : channel (c), ducking (
-                       c, [] { return std::make_unique<myslider>(); }, captionHeight)
+    : channel (c),
+      ducking (
+          c, [] { return std::make_unique<PrefixSlider> (juce::String::fromUTF8 ("当前设置")); }, captionHeight)
 {
     ducking.attach (*this, *this);
     int x = 20;

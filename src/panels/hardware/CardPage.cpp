@@ -3,7 +3,7 @@
 
 #include "device/HidCallbackRegistry.h"
 #include "device/MessageCodes.h"
-#include "device/MyMsg.h"
+#include "device/PanelMessage.h"
 #include "panels/PanelHost.h"
 #include "panels/hardware/HardwarePanel.h"
 #include "platform/DebugLog.h"
@@ -34,7 +34,7 @@ void CardPage::unbind()
 
 void CardPage::handleMessage (const juce::Message& message)
 {
-    const auto* event = dynamic_cast<const MyMsg*> (&message);
+    const auto* event = dynamic_cast<const PanelMessage*> (&message);
     if (event == nullptr || event->getText() != Sentinel::hidCallback)
         return;
     DebugLog::write (juce::String::formatted ("cmd_int(%d)", event->getType()));

@@ -97,12 +97,12 @@ void CardPageStyle::customKey (juce::TextButton& key, int n, const juce::String&
     key.setBounds (20 + (n - 1) * 136, y, 114, 46);
 }
 
-void CardPageStyle::loadTabImages (mode_btn_lookfeel& look)
+void CardPageStyle::loadTabImages (ToggleLook& look)
 {
     look.setImages ("hdbt\\2.jpg", "hdbt\\4.jpg", "hdbt\\3.jpg", "hdbt\\1.jpg");
 }
 
-void CardPageStyle::loadSwitchImages (mode_btn_lookfeel& look)
+void CardPageStyle::loadSwitchImages (ToggleLook& look)
 {
     look.setImages ("switch68\\2.png", "switch68\\4.png", "switch68\\3.png", "switch68\\1.png");
 }

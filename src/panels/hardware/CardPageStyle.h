@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "skin/mode_btn_lookfeel.h"
+#include "skin/ToggleLook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -40,8 +40,8 @@ public:
     static void customKey (juce::TextButton& key, int n, const juce::String& id, juce::LookAndFeel& look, int y);
 
     // The tab images: "hdbt\\2.jpg" normal, 4 on, 3 mouse over, 1 disabled.
-    static void loadTabImages (mode_btn_lookfeel& look);
+    static void loadTabImages (ToggleLook& look);
 
     // The switch images of the hardware pages: "switch68\\2.png" normal, 4 on, 3 mouse over, 1 disabled.
-    static void loadSwitchImages (mode_btn_lookfeel& look);
+    static void loadSwitchImages (ToggleLook& look);
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "skin/mynewslider1.h"
+#include "skin/PrefixSlider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,7 +17,7 @@ public:
 
     void attach (juce::Component& page);
 
-    mynewslider1 microphone, monitor;
+    PrefixSlider microphone{juce::String::fromUTF8 ("当前音量")}, monitor{juce::String::fromUTF8 ("当前音量")};
     juce::ComboBox mode;
 
 private:

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "firmware/FirmwareUpgrade.h"
-#include "skin/mode_btn_lookfeel.h"
-#include "skin/mynewslider.h"
+#include "skin/PrefixSlider.h"
+#include "skin/ToggleLook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -21,9 +21,9 @@ public:
     void attach (juce::Component& page);
 
     // The look first: the switches below use it.
-    mode_btn_lookfeel switchLook;
+    ToggleLook switchLook;
 
-    mynewslider microphone, monitor;
+    PrefixSlider microphone{juce::String::fromUTF8 ("当前音量")}, monitor{juce::String::fromUTF8 ("当前音量")};
     juce::ToggleButton channelsTwo, channelsFour;
     juce::ToggleButton phantomOff, phantomOn;
     juce::ToggleButton powerAuto, powerAlwaysOn;

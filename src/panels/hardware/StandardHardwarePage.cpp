@@ -2,7 +2,7 @@
 #include "panels/hardware/StandardHardwarePage.h"
 
 #include "device/MessageCodes.h"
-#include "device/MyMsg.h"
+#include "device/PanelMessage.h"
 #include "panels/bound/BoundComboBox.h"
 #include "panels/bound/BoundSlider.h"
 #include "panels/bound/BoundToggleGroup.h"
@@ -159,6 +159,6 @@ void StandardHardwarePage::openReplacementWindow (int slot)
 {
     const auto model = getFamily().replacementModel;
     const auto firstButton = controls.customButtons.front()->getScreenPosition();
-    sub_window_normal_texiao_set::open (slot, juce::String::fromUTF8 (model.data(), static_cast<int> (model.size())),
-                                        firstButton, getLibrary(), replaceWindow);
+    ReplacementWindow::open (slot, juce::String::fromUTF8 (model.data(), static_cast<int> (model.size())), firstButton,
+                             getLibrary(), replaceWindow);
 }

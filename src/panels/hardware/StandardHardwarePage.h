@@ -8,7 +8,7 @@
 #include "panels/hardware/DeviceInfoTexts.h"
 #include "panels/hardware/StandardPageControls.h"
 #include "panels/hardware/ToggleGroup.h"
-#include "replace/sub_window_normal_texiao_set.h"
+#include "replace/ReplacementWindow.h"
 
 // The hardware page of the Tamsel and Verin cards, one implementation for both: it shows
 // the card's DSP settings, writes every change to the card through the model's library
@@ -69,7 +69,7 @@ private:
 
     // The sound-effect replacement window while it is open; it takes the upgrade progress.
     // It forgets the window by itself when the window goes.
-    juce::Component::SafePointer<sub_window_normal_texiao_set> replaceWindow;
+    juce::Component::SafePointer<ReplacementWindow> replaceWindow;
     // Whether the last press on a custom effect button asked for its menu (right click).
     bool customPressIsPopup = false;
 

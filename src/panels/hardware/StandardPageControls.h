@@ -2,8 +2,8 @@
 #pragma once
 
 #include "firmware/FirmwareUpgrade.h"
-#include "skin/mode_btn_lookfeel.h"
-#include "skin/texiao_button_look.h"
+#include "skin/CardButtonLook.h"
+#include "skin/ToggleLook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -29,8 +29,8 @@ public:
     void showTab (bool normal);
 
     // Looks first: the controls below use them.
-    mode_btn_lookfeel tabLook, switchLook;
-    texiao_button_look effectLook;
+    ToggleLook tabLook, switchLook;
+    CardButtonLook effectLook;
 
     juce::ToggleButton normalTab, advancedTab;
     std::unique_ptr<juce::Slider> strength;

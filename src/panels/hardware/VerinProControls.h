@@ -2,8 +2,8 @@
 #pragma once
 
 #include "panels/hardware/VersionState.h"
-#include "skin/mode_btn_lookfeel.h"
-#include "skin/texiao_button_look.h"
+#include "skin/CardButtonLook.h"
+#include "skin/ToggleLook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -44,8 +44,8 @@ public:
     void setTabsVisible (bool visible);
 
     // Looks first: the controls below use them.
-    mode_btn_lookfeel tabLook, switchLook;
-    texiao_button_look keyLook;
+    ToggleLook tabLook, switchLook;
+    CardButtonLook keyLook;
 
     juce::ToggleButton generalTab, advancedTab;
     juce::ToggleButton cd, dvd;

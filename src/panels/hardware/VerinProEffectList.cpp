@@ -3,8 +3,8 @@
 
 #include "panels/hardware/PageNotice.h"
 #include "panels/hardware/VerinProControls.h"
+#include "presets/PresetNameDialog.h"
 #include "presets/PresetNotices.h"
-#include "presets/add_name_window.h"
 
 VerinProEffectList::VerinProEffectList (PresetStore& store, Host& pageHost, juce::LookAndFeel& buttonLook)
     : presets (store), host (pageHost)
@@ -97,8 +97,8 @@ void VerinProEffectList::buttonClicked (juce::Button* button)
 
 void VerinProEffectList::saveToList()
 {
-    add_name::NameBuffer nameBytes{};
-    add_name_window window (nameBytes);
+    PresetNameEditor::NameBuffer nameBytes{};
+    PresetNameDialog window (nameBytes);
     window.setTopLeftPosition (saveButton.getScreenPosition() + juce::Point<int> (0, 20));
     Dialogs::get().runModal (window);
     const auto name = window.getResultName();

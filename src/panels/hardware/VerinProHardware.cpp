@@ -5,8 +5,8 @@
 #include "panels/bound/BoundComboBox.h"
 #include "panels/bound/BoundToggleGroup.h"
 #include "panels/hardware/HardwarePanel.h"
-#include "panels/hardware/SampleRateSwitch.h"
 #include "panels/hardware/PageNotice.h"
+#include "panels/hardware/SampleRateSwitch.h"
 #include "platform/SettingFolder.h"
 #include "platform/Utf8.h"
 #include "presets/PresetNotices.h"
@@ -29,8 +29,7 @@ VerinProHardware::VerinProHardware() : VerinProHardware (HidCtrlLibrary::loadFor
 VerinProHardware::VerinProHardware (HidCtrlLibrary lib, int pauseMs)
     : CardPage (model, lib), blocks (getLibrary(), pauseMs), presets (settingRoot()),
       firmware (getLibrary(), *this, {VerinProBlocks::triggerByte}), effectList (presets, *this, controls.keyLook),
-      scenes (getLibrary(), controls.keyLook, [this] { blocks.buttonPass(); }),
-      download (presets, *this)
+      scenes (getLibrary(), controls.keyLook, [this] { blocks.buttonPass(); }), download (presets, *this)
 {
     effectList.addTo (controls);
     scenes.addTo (controls);
@@ -242,6 +241,6 @@ void VerinProHardware::customKeyClicked (int key)
 void VerinProHardware::openReplacementWindow (int slot)
 {
     const auto model = getFamily().replacementModel;
-    sub_window_normal_texiao_set::open (slot, juce::String::fromUTF8 (model.data(), static_cast<int> (model.size())),
-                                        controls.customKeys.front().getScreenPosition(), getLibrary(), replaceWindow);
+    ReplacementWindow::open (slot, juce::String::fromUTF8 (model.data(), static_cast<int> (model.size())),
+                             controls.customKeys.front().getScreenPosition(), getLibrary(), replaceWindow);
 }

@@ -13,7 +13,7 @@
 #include "panels/hardware/VerinProScenes.h"
 #include "panels/hardware/VersionState.h"
 #include "presets/PresetStore.h"
-#include "replace/sub_window_normal_texiao_set.h"
+#include "replace/ReplacementWindow.h"
 
 // The hardware page of the VerinPro card and its variants (VerinProM, VerinAI, VerinAIM):
 // the card's general and advanced settings, its custom keys, effect list, scenes and
@@ -102,7 +102,7 @@ private:
     VerinProControls::Tab currentTab = VerinProControls::Tab::general;
 
     // The sound-effect replacement window while it is open; it takes the upgrade progress.
-    juce::Component::SafePointer<sub_window_normal_texiao_set> replaceWindow;
+    juce::Component::SafePointer<ReplacementWindow> replaceWindow;
     // Whether the last press on a custom key asked for its menu (right click).
     bool customPressIsPopup = false;
 
