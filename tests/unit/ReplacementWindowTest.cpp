@@ -12,7 +12,7 @@
 
 namespace
 {
-class ReplacementWindow : public EffectFolderFixture
+class ReplacementContent : public EffectFolderFixture
 {
 protected:
     std::unique_ptr<ReplacementList> open (const char* key, int slot)
@@ -86,7 +86,7 @@ struct ListCase
     std::vector<const char*> offered;
 };
 
-TEST_F (ReplacementWindow, OffersPairsWithinTheKeysLimitInNameOrder)
+TEST_F (ReplacementContent, OffersPairsWithinTheKeysLimitInNameOrder)
 {
     const std::vector<ListCase> cases{
         {"a pair and a lone .bin", "Tamsel", 1, {{"repsound/a", 100, true}, {"repsound/b", 100, false}}, {"a"}},
@@ -162,7 +162,7 @@ struct ReplaceCase
     const char* refusal; // null: the card takes the file
 };
 
-TEST_F (ReplacementWindow, ReplaceChecksTheFileBeforeTheCardGetsIt)
+TEST_F (ReplacementContent, ReplaceChecksTheFileBeforeTheCardGetsIt)
 {
     const auto S = standardFormat;
     const auto V = verinProFormat;
@@ -244,7 +244,7 @@ juce::File folderForPathOf (const juce::File& base, size_t gbkBytes, const juce:
     return folder.getChildFile (juce::String::repeatedString ("p", static_cast<int> (missing)));
 }
 
-TEST_F (ReplacementWindow, APathTheLibraryCannotTakeIsRefusedBeforeAnythingIsSent)
+TEST_F (ReplacementContent, APathTheLibraryCannotTakeIsRefusedBeforeAnythingIsSent)
 {
     struct PathCase
     {
@@ -294,7 +294,7 @@ struct ProgressCase
     const char* status; // "replacing", "" when unchanged from idle, else the text
 };
 
-TEST_F (ReplacementWindow, ProgressReportsDriveTheBarTheButtonsAndTheBusyFlag)
+TEST_F (ReplacementContent, ProgressReportsDriveTheBarTheButtonsAndTheBusyFlag)
 {
     const char* replacing = "正在替换特效，请勿操作，请勿关闭！";
     const std::vector<ProgressCase> cases{
@@ -329,7 +329,7 @@ TEST_F (ReplacementWindow, ProgressReportsDriveTheBarTheButtonsAndTheBusyFlag)
     }
 }
 
-TEST_F (ReplacementWindow, AFailedUploadLeavesTheWindowReadyForAnotherTry)
+TEST_F (ReplacementContent, AFailedUploadLeavesTheWindowReadyForAnotherTry)
 {
     writeEffect (standardFolder(), "a", effectBytes (100, 1, standardFormat));
     const auto content = open ("Tamsel", 3);
@@ -341,7 +341,7 @@ TEST_F (ReplacementWindow, AFailedUploadLeavesTheWindowReadyForAnotherTry)
     EXPECT_TRUE (content->isBusy());
 }
 
-TEST_F (ReplacementWindow, PreviewAndStopDriveThePlayerThroughPostedMessages)
+TEST_F (ReplacementContent, PreviewAndStopDriveThePlayerThroughPostedMessages)
 {
     writeEffect (standardFolder(), utf8 ("欢呼"), effectBytes (100, 1, standardFormat));
     auto content = open ("Verin", 1);
@@ -363,7 +363,7 @@ TEST_F (ReplacementWindow, PreviewAndStopDriveThePlayerThroughPostedMessages)
     EXPECT_EQ (played->size(), 1u) << "the window stops the player when it goes";
 }
 
-class ReplacementWindowFrame : public ReplacementWindow
+class ReplacementWindowFrame : public ReplacementContent
 {
 protected:
     std::unique_ptr<ReplacementWindow> window()
