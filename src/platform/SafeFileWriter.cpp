@@ -19,8 +19,13 @@ int createTemporary (const std::filesystem::path& target, std::filesystem::path&
     const auto folder = target.parent_path().empty() ? std::filesystem::path (".") : target.parent_path();
     for (int i = 0; i < attempts; ++i)
     {
-        const auto name =
-            "." + target.filename().string() + ".tmp-" + std::to_string (::getpid()) + "-" + std::to_string (counter++);
+        // Appended in place: GCC 12 at -O3 in C++20 mode warns falsely about "." + string.
+        std::string name (".");
+        name.append (target.filename().string())
+            .append (".tmp-")
+            .append (std::to_string (::getpid()))
+            .append ("-")
+            .append (std::to_string (counter++));
         temporary = folder / name;
         // 0666 lets the user's umask decide, as for any file the program creates.
         const int fd = ::open (temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

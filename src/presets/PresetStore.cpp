@@ -58,8 +58,11 @@ std::optional<std::filesystem::path> moveAside (const std::filesystem::path& fil
     const auto base = file.stem().string() + ".unreadable-" + stamp;
     for (int attempt = 1; attempt <= 100; ++attempt)
     {
-        const auto suffix = attempt == 1 ? std::string() : "-" + std::to_string (attempt);
-        auto aside = file.parent_path() / (base + suffix + file.extension().string());
+        // Appended in place: GCC 12 at -O3 in C++20 mode warns falsely about "-" + string.
+        auto name = base;
+        if (attempt > 1)
+            name.append ("-").append (std::to_string (attempt));
+        auto aside = file.parent_path() / (name + file.extension().string());
         if (::renameat2 (AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
             return aside;
         if (errno != EEXIST)
