@@ -4,8 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A slider whose text is a fixed caption and its current value; the asked-for value is
-// ignored, so the text box and pop-up always show where the slider stands. The pages give
-// it "当前设置" (driver ducking), "当前音量" (card volumes) or no caption.
+// ignored, so the text box and pop-up always show where the slider stands.
 class PrefixSlider : public juce::Slider
 {
 public:
@@ -14,6 +13,10 @@ public:
     juce::String getTextFromValue (double) override;
 
     const juce::String& getPrefix() const { return prefix; }
+
+    // The captions the pages give: the driver pages' ducking sliders and the card volumes.
+    static juce::String settingCaption() { return juce::String::fromUTF8 ("当前设置"); }
+    static juce::String volumeCaption() { return juce::String::fromUTF8 ("当前音量"); }
 
     // Shortest general form with up to six significant digits: 12.5, 3, -6.
     static juce::String formatValue (double value);

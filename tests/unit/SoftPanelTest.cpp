@@ -270,9 +270,9 @@ TEST_F (DriverPageFixture, FamilyPagesShareOneDesignAndSliderCaption)
         std::unique_ptr<DuckingSoftPanel> page;
     };
     Case cases[] = {
-        {"marrow", DuckingSoftPanel::makeMarrowSoftPanel (&fake.channel)},
-        {"korvo", DuckingSoftPanel::makeKorvoSoftPanel (&fake.channel)},
-        {"other", DuckingSoftPanel::makeOtherSoftPanel (&fake.channel)},
+        {"marrow", std::make_unique<DuckingSoftPanel> (&fake.channel)},
+        {"korvo", std::make_unique<DuckingSoftPanel> (&fake.channel)},
+        {"other", std::make_unique<DuckingSoftPanel> (&fake.channel)},
     };
     for (auto& c : cases)
     {

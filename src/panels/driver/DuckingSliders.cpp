@@ -3,6 +3,7 @@
 
 #include "panels/driver/DriverParam.h"
 #include "platform/Utf8.h"
+#include "skin/PrefixSlider.h"
 
 namespace
 {
@@ -16,7 +17,7 @@ void setIfInRange (juce::Slider& slider, int value)
 }
 } // namespace
 
-DuckingSliders::DuckingSliders (DriverChannel* c, const SliderFactory& makeSlider, float captionHeight) : channel (c)
+DuckingSliders::DuckingSliders (DriverChannel* c, float captionHeight) : channel (c)
 {
     const char* const captions[] = {"闪避速度:", "闪避门限:", "闪避深度:"};
     const char* const ids[] = {"speedSlider", "thresholdSlider", "depthSlider"};
@@ -27,7 +28,7 @@ DuckingSliders::DuckingSliders (DriverChannel* c, const SliderFactory& makeSlide
         row.caption.setFont (juce::Font (captionHeight));
         row.caption.setColour (juce::Label::textColourId, juce::Colours::white);
 
-        row.slider = makeSlider();
+        row.slider = std::make_unique<PrefixSlider> (PrefixSlider::settingCaption());
         auto& slider = *row.slider;
         slider.setComponentID (ids[i]);
         slider.setSliderStyle (juce::Slider::LinearBar);

@@ -7,16 +7,13 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 // The ducking controls every driver sub-page carries: speed, threshold and depth, each a
-// caption and a bar slider that the page makes. The page places them and listens.
+// caption and a bar slider captioned "当前设置". The page places them and listens.
 class DuckingSliders
 {
 public:
-    using SliderFactory = std::function<std::unique_ptr<juce::Slider>()>;
-
     // The driver keeps the ducking parameters only from this version on.
     static constexpr int firstVersionWithParameters = 118;
     static constexpr int maxValue = 100;
@@ -27,7 +24,7 @@ public:
         std::unique_ptr<juce::Slider> slider;
     };
 
-    DuckingSliders (DriverChannel* channel, const SliderFactory& makeSlider, float captionHeight);
+    DuckingSliders (DriverChannel* channel, float captionHeight);
 
     // Adds the captions and sliders to the page; the page hears every slider move.
     void attach (juce::Component& page, juce::Slider::Listener& listener);

@@ -13,12 +13,7 @@
 class DuckingSoftPanel : public juce::Component, public juce::Slider::Listener
 {
 public:
-    DuckingSoftPanel (DriverChannel* channel, const DuckingSliders::SliderFactory& makeSlider);
-
-    // The Marrow page, the Korvo page, the page of other cards.
-    static std::unique_ptr<DuckingSoftPanel> makeMarrowSoftPanel (DriverChannel* channel);
-    static std::unique_ptr<DuckingSoftPanel> makeKorvoSoftPanel (DriverChannel* channel);
-    static std::unique_ptr<DuckingSoftPanel> makeOtherSoftPanel (DriverChannel* channel);
+    explicit DuckingSoftPanel (DriverChannel* channel);
 
     // Takes the ducking values from the driver.
     void refresh();

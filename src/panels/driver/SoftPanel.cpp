@@ -17,8 +17,8 @@ juce::String keyText (std::string_view key)
 
 SoftPanel::SoftPanel (DriverChannel* c)
     : channel (c), verinPage (std::make_unique<VerinSoftPanel> (c)),
-      marrowPage (DuckingSoftPanel::makeMarrowSoftPanel (c)), korvoPage (DuckingSoftPanel::makeKorvoSoftPanel (c)),
-      otherPage (DuckingSoftPanel::makeOtherSoftPanel (c))
+      marrowPage (std::make_unique<DuckingSoftPanel> (c)), korvoPage (std::make_unique<DuckingSoftPanel> (c)),
+      otherPage (std::make_unique<DuckingSoftPanel> (c))
 {
     verinPage->setComponentID ("verinPage");
     marrowPage->setComponentID ("marrowPage");

@@ -3,7 +3,6 @@
 
 #include "panels/driver/DriverRoutes.h"
 #include "platform/Utf8.h"
-#include "skin/PrefixSlider.h"
 
 namespace
 {
@@ -24,10 +23,7 @@ const std::array<VerinSoftPanel::RoutePair, VerinSoftPanel::switchCount> VerinSo
     {.caption = "电脑录ASIO:", .row0 = 0, .column0 = 12, .row1 = 1, .column1 = 13},
 }};
 
-VerinSoftPanel::VerinSoftPanel (DriverChannel* c)
-    : channel (c),
-      ducking (
-          c, [] { return std::make_unique<PrefixSlider> (juce::String::fromUTF8 ("当前设置")); }, captionHeight)
+VerinSoftPanel::VerinSoftPanel (DriverChannel* c) : channel (c), ducking (c, captionHeight)
 {
     ducking.attach (*this, *this);
     int x = 20;

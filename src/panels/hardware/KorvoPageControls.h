@@ -17,7 +17,7 @@ public:
 
     void attach (juce::Component& page);
 
-    PrefixSlider microphone{juce::String::fromUTF8 ("当前音量")}, monitor{juce::String::fromUTF8 ("当前音量")};
+    PrefixSlider microphone{PrefixSlider::volumeCaption()}, monitor{PrefixSlider::volumeCaption()};
     juce::ComboBox mode;
 
 private:

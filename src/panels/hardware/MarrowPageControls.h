@@ -23,7 +23,7 @@ public:
     // The look first: the switches below use it.
     ToggleLook switchLook;
 
-    PrefixSlider microphone{juce::String::fromUTF8 ("当前音量")}, monitor{juce::String::fromUTF8 ("当前音量")};
+    PrefixSlider microphone{PrefixSlider::volumeCaption()}, monitor{PrefixSlider::volumeCaption()};
     juce::ToggleButton channelsTwo, channelsFour;
     juce::ToggleButton phantomOff, phantomOn;
     juce::ToggleButton powerAuto, powerAlwaysOn;
