@@ -187,12 +187,14 @@ TEST (EffectNaming, ReturnConfirmsAndEscapeCloses)
     auto& editor = confirmed.getContent().getEditor();
     editor.setText (utf8 (" 清唱"));
     EXPECT_TRUE (editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    MessagePump::flush (5); // the box hands its keys on as messages
     EXPECT_EQ (confirmed.getResultName(), utf8 ("清唱"));
     EXPECT_EQ (confirmed.closes, 0);
 
     Dialog cancelled (buffer);
     cancelled.getContent().getEditor().setText ("typed");
     EXPECT_TRUE (cancelled.getContent().getEditor().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    MessagePump::flush (5);
     EXPECT_EQ (cancelled.closes, 1);
     EXPECT_TRUE (cancelled.getResultName().isEmpty());
     EXPECT_TRUE (dialogs->shown.empty());
