@@ -141,10 +141,20 @@ void FirmwareUpgrade::startClicked()
     host.changeUiByte (differences.triggerByte, 2);
 }
 
+bool FirmwareUpgrade::refusesReplacement() const
+{
+    if (!upgrading)
+        return false;
+    notice (utf8 ("正在升级固件，请等升级完成后再替换特效！"));
+    return true;
+}
+
 void FirmwareUpgrade::progressReported()
 {
     library.getUpdateInfo (updateStatus, newVersionBuffer, spareVersionBuffer, descriptionBuffer);
-    if (auto* window = host.replacementWindow())
+    // The upgrade's own progress stays on the page, whatever window is open.
+    auto* window = upgrading ? nullptr : host.replacementWindow();
+    if (window != nullptr)
     {
         auto* message = new PanelMessage();
         message->setText (Sentinel::progressMessage);

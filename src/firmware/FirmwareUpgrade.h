@@ -56,6 +56,10 @@ public:
     // From the trigger sent (or the first status below 999) to a status of 999 or above.
     bool isUpgrading() const { return upgrading; }
 
+    // An effect replacement reports through the upgrade's progress events, so none may
+    // start while an upgrade runs: true, after telling the user so, while one runs.
+    bool refusesReplacement() const;
+
     double getProgress() const { return progress; }
     const juce::String& getProgressText() const { return progressText; }
     const juce::String& getNewVersionText() const { return newVersionText; }

@@ -3,13 +3,14 @@
 
 PresetNameDialog::PresetNameDialog (PresetNameEditor::NameBuffer& buffer)
     // Put on the desktop when it runs (Dialogs::runModal), so it can be made without a display.
-    : juce::DialogWindow ({}, juce::Colours::white, true, false),
-      content (new PresetNameEditor (buffer,
-                                     [this] (const juce::String& name)
-                                     {
-                                         resultName = name;
-                                         exitModalState (1);
-                                     }))
+    : juce::DialogWindow ({}, juce::Colours::white, true, false), content (new PresetNameEditor (
+                                                                      buffer,
+                                                                      [this] (const juce::String& name)
+                                                                      {
+                                                                          resultName = name;
+                                                                          exitModalState (1);
+                                                                      },
+                                                                      [this] { closeButtonPressed(); }))
 {
     setUsingNativeTitleBar (false);
     setTitleBarButtonsRequired (juce::DocumentWindow::closeButton, false);
@@ -19,4 +20,11 @@ PresetNameDialog::PresetNameDialog (PresetNameEditor::NameBuffer& buffer)
 void PresetNameDialog::closeButtonPressed()
 {
     exitModalState (1);
+}
+
+void PresetNameDialog::withdraw()
+{
+    resultName.clear();
+    withdrawn = true;
+    exitModalState (0);
 }

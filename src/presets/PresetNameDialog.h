@@ -15,11 +15,16 @@ public:
 
     void closeButtonPressed() override;
 
+    // The card the name was for went away: the dialog ends with no name.
+    void withdraw();
+    bool wasWithdrawn() const { return withdrawn; }
+
     const juce::String& getResultName() const { return resultName; }
     PresetNameEditor& getContent() { return *content; }
 
 private:
     juce::String resultName;
+    bool withdrawn = false;
     PresetNameEditor* content; // owned by the window
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetNameDialog)

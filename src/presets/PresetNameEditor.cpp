@@ -10,8 +10,9 @@
 #include <algorithm>
 #include <cstring>
 
-PresetNameEditor::PresetNameEditor (NameBuffer& buffer, std::function<void (const juce::String&)> confirmed)
-    : nameBuffer (buffer), onConfirmed (std::move (confirmed))
+PresetNameEditor::PresetNameEditor (NameBuffer& buffer, std::function<void (const juce::String&)> confirmed,
+                                    std::function<void()> cancelled)
+    : nameBuffer (buffer), onConfirmed (std::move (confirmed)), onCancelled (std::move (cancelled))
 {
     prompt.setText (utf8 ("请输入需要保存的效果的名字，最多10个汉字，或者20个字母"), juce::dontSendNotification);
     prompt.setJustificationType (juce::Justification::centred);
@@ -29,6 +30,9 @@ PresetNameEditor::PresetNameEditor (NameBuffer& buffer, std::function<void (cons
     editor.setColour (juce::TextEditor::textColourId, juce::Colours::white);
     editor.setColour (juce::TextEditor::outlineColourId, juce::Colours::white);
     editor.setBounds (70, 80, 170, 30);
+    // The name box takes the keys: Return and Escape would otherwise never reach the dialog.
+    editor.onReturnKey = [this] { confirm(); };
+    editor.onEscapeKey = [this] { onCancelled(); };
     addAndMakeVisible (editor);
 
     okButton.setButtonText (utf8 ("确定"));
@@ -77,6 +81,11 @@ juce::String PresetNameEditor::refusalFor (const juce::String& trimmedName)
 }
 
 void PresetNameEditor::buttonClicked (juce::Button*)
+{
+    confirm();
+}
+
+void PresetNameEditor::confirm()
 {
     const auto name = editor.getText().trim();
     const auto refusal = refusalFor (name);

@@ -18,8 +18,10 @@ public:
     static constexpr size_t gbkLimit = 20;
     static constexpr size_t utf8Limit = 80;
 
-    // `confirmed` takes the trimmed name once it passed both checks.
-    PresetNameEditor (NameBuffer& buffer, std::function<void (const juce::String&)> confirmed);
+    // `confirmed` takes the trimmed name once it passed both checks; `cancelled` is called
+    // for Escape in the name box. Return in the name box presses "确定".
+    PresetNameEditor (NameBuffer& buffer, std::function<void (const juce::String&)> confirmed,
+                      std::function<void()> cancelled);
     ~PresetNameEditor() override;
 
     void paint (juce::Graphics& g) override;
@@ -34,9 +36,11 @@ public:
 
 private:
     void buttonClicked (juce::Button*) override;
+    void confirm();
 
     NameBuffer& nameBuffer;
     std::function<void (const juce::String&)> onConfirmed;
+    std::function<void()> onCancelled;
 
     CardButtonLook buttonLook; // before the button that uses it
     juce::Label prompt, nameLabel;

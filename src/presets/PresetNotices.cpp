@@ -11,10 +11,16 @@ std::string PresetNotices::outOfRange (const PresetStore::SaveResult& refused)
            std::to_string (parameter.maximum) + " 之间。";
 }
 
-std::string PresetNotices::setAside (const std::filesystem::path& aside)
+std::string PresetNotices::setAside (const PresetStore::SaveFileLoad& load)
 {
-    return "效果保存文件无法完整读取，已改名为 " + aside.filename().string() +
-           " 保留在原文件夹中；之后保存的效果写入新的保存文件。";
+    const auto aside = load.setAside.filename().string();
+    if (load.unreadable == 0 || load.kept == 0)
+        return "效果保存文件无法完整读取，已改名为 " + aside + " 保留在原文件夹中；之后保存的效果写入新的保存文件。";
+    const auto counts = "效果保存文件中有 " + std::to_string (load.unreadable) + " 个效果无法读取，原文件已改名为 " +
+                        aside + " 保留在原文件夹中；";
+    if (load.rewritten)
+        return counts + "能读取的 " + std::to_string (load.kept) + " 个效果已写入新的保存文件。";
+    return counts + "能读取的 " + std::to_string (load.kept) + " 个效果在列表中，但写入新的保存文件失败。";
 }
 
 std::string PresetNotices::keptInPlace (const std::filesystem::path& original)
@@ -27,4 +33,21 @@ std::string PresetNotices::importTooLarge()
 {
     return "文件太大（超过 " + std::to_string (PresetFileReader::maxFileSize / (1024 * 1024)) +
            " MB），不是效果文件，没有导入。";
+}
+
+std::string PresetNotices::importFilledList (const PresetStore::ImportResult& result)
+{
+    return "已导入 " + std::to_string (result.added) + " 个效果，列表已满（最多 " +
+           std::to_string (PresetStore::savedLimit) + " 个），其余 " + std::to_string (result.leftOut) +
+           " 个效果没有导入。";
+}
+
+std::string PresetNotices::cardLeftDuringImport()
+{
+    return "声卡已断开连接，效果没有导入。";
+}
+
+std::string PresetNotices::cardLeftDuringSave()
+{
+    return "声卡已断开连接，效果没有保存。";
 }

@@ -80,6 +80,12 @@ PresetFileSet PresetStore::files() const
     return card.value_or (PresetFileSet::forCard (100, false));
 }
 
+bool PresetStore::belongsTo (const PresetFileSet& files) const
+{
+    std::lock_guard<std::mutex> guard (lock);
+    return card && card->sameFiles (files);
+}
+
 bool PresetStore::belongsLocked (const PresetFileSet& files) const
 {
     return files.sameFiles (card.value_or (PresetFileSet::forCard (100, false)));
@@ -99,6 +105,7 @@ PresetStore::ListRead PresetStore::readList (const std::filesystem::path& file, 
                                 if (!category.valid)
                                 {
                                     result.damaged = true;
+                                    ++result.unreadable;
                                     return true;
                                 }
                                 if (onlineOnly && category.name.find (onlineMark) == std::string::npos)
@@ -137,14 +144,24 @@ PresetStore::SaveFileLoad PresetStore::loadSaveFile (const PresetFileSet& files)
         result.keptInPlace = !aside;
     }
 
-    std::lock_guard<std::mutex> guard (lock);
-    card = files;
-    saveFileUntouchable = result.keptInPlace;
-    if (!read.accepted && !read.damaged)
-        return result;
-    saved = std::move (read.entries);
-    rebuildLocked();
-    result.rebuilt = true;
+    result.unreadable = read.unreadable;
+    result.kept = read.entries.size();
+    std::vector<PresetEntry> rewrite;
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        card = files;
+        saveFileUntouchable = result.keptInPlace;
+        if (!read.accepted && !read.damaged)
+            return result;
+        saved = std::move (read.entries);
+        rebuildLocked();
+        result.rebuilt = true;
+        if (!result.setAside.empty())
+            rewrite = forFile (saved, savedLimit, true);
+    }
+    // Kept only in memory, the presets that could be read would be gone at the next plug-in.
+    if (!rewrite.empty())
+        result.rewritten = SafeFileWriter::write (path, PresetFileText::file (rewrite));
     return result;
 }
 
@@ -172,34 +189,44 @@ bool PresetStore::writeSaveFile (const PresetFileSet& files) const
     return SafeFileWriter::write (files.savePath (folder), PresetFileText::file (entries));
 }
 
-int PresetStore::importFile (const std::filesystem::path& file)
+PresetStore::ImportResult PresetStore::importFile (const std::filesystem::path& file)
 {
+    ImportResult result;
     PresetFileReader reader;
     const auto status = reader.load (file);
     if (status == PresetFileReader::Status::tooLarge)
-        return fileTooLarge;
+        result.status = fileTooLarge;
     if (status != PresetFileReader::Status::ok)
-        return badFile;
+        return result;
 
     std::lock_guard<std::mutex> guard (lock);
     if (saved.size() >= savedLimit)
-        return savedListFull;
-    std::size_t added = 0;
+    {
+        result.status = savedListFull;
+        return result;
+    }
     reader.forEachCategory (PresetForm::numbered,
                             [&] (CategoryRead&& category)
                             {
                                 if (!category.valid)
                                     return true;
+                                // The rest is counted, so the user learns what did not fit.
+                                if (saved.size() >= savedLimit)
+                                {
+                                    ++result.leftOut;
+                                    return true;
+                                }
                                 saved.push_back ({category.listedName (PresetForm::numbered), category.record});
-                                ++added;
-                                return saved.size() < savedLimit;
+                                ++result.added;
+                                return true;
                             });
     // A file without one valid preset is a failed import, even when the list already
     // holds entries: the user must not be told that it worked.
-    if (added == 0)
-        return badFile;
+    if (result.added == 0)
+        return result;
     rebuildLocked();
-    return imported;
+    result.status = imported;
+    return result;
 }
 
 PresetStore::SaveResult PresetStore::addSaved (const PresetEntry& entry)

@@ -41,6 +41,15 @@ public:
         int value = 0;             // outOfRange: the value the record holds
     };
 
+    // What an import came to.
+    struct ImportResult
+    {
+        int status = badFile;    // imported, badFile, savedListFull or fileTooLarge
+        std::size_t added = 0;   // presets appended to the saved list
+        std::size_t leftOut = 0; // valid presets of the file that no longer fitted
+        bool filledList() const { return leftOut > 0; }
+    };
+
     // What loading the save file came to.
     struct SaveFileLoad
     {
@@ -50,6 +59,13 @@ public:
         std::filesystem::path setAside;
         // Such a file could not be moved aside: it is left alone and never overwritten.
         bool keptInPlace = false;
+        // Presets of the file that could not be read (0 when the file could not be read
+        // as a document at all), and those that could.
+        std::size_t unreadable = 0;
+        std::size_t kept = 0;
+        // The presets that could be read went at once into a new save file, so that they
+        // survive the next plug-in.
+        bool rewritten = false;
     };
 
     // What became of a download.
@@ -65,13 +81,17 @@ public:
     // The files of the connected card, as the last load or build named them; until then,
     // and after clear(), the panel's default card (hardware version 100, no AI).
     PresetFileSet files() const;
+    // The lists belong to a card, and to one of the generation of `files` (not true after
+    // clear(), whatever `files` names).
+    bool belongsTo (const PresetFileSet& files) const;
 
     // Replaces the online list with the list file's online entries (at most 2048). A
     // missing or unusable file changes nothing. True when the combined list was rebuilt.
     bool loadListFile (const PresetFileSet& files);
     // Replaces the saved list with the save file's entries (at most 1024). A missing file
     // changes nothing; one that exists but cannot be read whole is moved aside (see
-    // SaveFileLoad), so that the next write cannot replace the user's presets.
+    // SaveFileLoad), so that the next write cannot replace the user's presets, and what
+    // could be read from it is written to a new save file at once.
     SaveFileLoad loadSaveFile (const PresetFileSet& files);
 
     // Write the whole list (when it holds any entry) safely over the old file of `files`,
@@ -79,10 +99,11 @@ public:
     bool writeListFile (const PresetFileSet& files) const;
     bool writeSaveFile (const PresetFileSet& files) const;
 
-    // Appends the valid categories of a file to the saved list, marked "_导入", and
-    // rebuilds the combined list: `imported`, `badFile` (unreadable, or nothing valid in
-    // it), `fileTooLarge` (nothing read) or `savedListFull` (nothing changes).
-    int importFile (const std::filesystem::path& file);
+    // Appends the valid categories of a file to the saved list, marked "_导入", until the
+    // list holds 1024, and rebuilds the combined list: `imported`, `badFile` (unreadable,
+    // or nothing valid in it), `fileTooLarge` (nothing read) or `savedListFull` (nothing
+    // changes). The result counts what was added and what no longer fitted.
+    ImportResult importFile (const std::filesystem::path& file);
 
     // Saves the card's current record under a name, unless the list is full or a value
     // lies outside its range (the reader would refuse the preset). The combined list is
@@ -108,8 +129,9 @@ public:
 private:
     struct ListRead
     {
-        bool accepted = false; // the file was read and is a preset file
-        bool damaged = false;  // it exists but could not be read whole
+        bool accepted = false;      // the file was read and is a preset file
+        bool damaged = false;       // it exists but could not be read whole
+        std::size_t unreadable = 0; // invalid categories
         std::vector<PresetEntry> entries;
     };
 

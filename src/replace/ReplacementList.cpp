@@ -6,6 +6,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RuntimeFolder.h"
 #include "platform/Utf8.h"
 #include "skin/Skin.h"
 
@@ -52,8 +53,8 @@ void setImages (ImageButtonLook& look, const char* kind)
 } // namespace
 
 ReplacementList::ReplacementList (int effectSlot, const juce::String& key, HidCtrlLibrary lib,
-                                  std::unique_ptr<PreviewPlayer> previewPlayer)
-    : slot (effectSlot), modelKey (key), library (lib), player (std::move (previewPlayer))
+                                  std::unique_ptr<PreviewPlayer> previewPlayer, int stallLimit)
+    : slot (effectSlot), modelKey (key), stallLimitMs (stallLimit), library (lib), player (std::move (previewPlayer))
 {
     setSize (322, 200);
 
@@ -102,6 +103,8 @@ ReplacementList::ReplacementList (int effectSlot, const juce::String& key, HidCt
 
 ReplacementList::~ReplacementList()
 {
+    stopTimer();
+    uploadCopy.deleteFile();
     for (auto* button : {&previewButton, &stopButton, &replaceButton})
     {
         button->removeListener (this);
@@ -134,33 +137,39 @@ bool ReplacementList::isValidHeader (const juce::MemoryBlock& file, const juce::
     return format == verinProFormat && modelKey == "VerinP";
 }
 
-juce::StringArray ReplacementList::effectNames (const juce::File& folder, juce::int64 limit)
+std::vector<ReplacementList::Effect> ReplacementList::effectsIn (const juce::File& folder, juce::int64 limit)
 {
-    juce::StringArray names;
+    std::vector<Effect> effects;
     if (!folder.isDirectory())
-        return names;
-    auto files = folder.findChildFiles (juce::File::findFiles, false, "*.bin");
-    // The card maker's systems list a folder in name order; here the listing has no order
-    // of its own, so it is sorted the same way.
+        return effects;
+    // The card maker's systems match "*.bin" in any case (".BIN" is common there) and list
+    // a folder in name order; here both are done by hand.
+    auto files = folder.findChildFiles (juce::File::findFiles, false, "*");
     std::sort (files.begin(), files.end(),
                [] (const juce::File& a, const juce::File& b)
                { return a.getFileName().compareIgnoreCase (b.getFileName()) < 0; });
+    const auto withExtension = [&] (const juce::File& file, const char* extension)
+    { return file.getFileExtension().equalsIgnoreCase (extension); };
     for (const auto& file : files)
     {
-        const auto path = file.getFullPathName();
-        const juce::File preview (path.dropLastCharacters (3) + "mp3");
-        const auto name = file.getFileName().dropLastCharacters (4);
-        if (preview.exists() && file.getSize() <= limit && name.isNotEmpty())
-            names.add (name);
+        if (!withExtension (file, ".bin"))
+            continue;
+        const auto name = file.getFileNameWithoutExtension();
+        const auto preview =
+            std::find_if (files.begin(), files.end(),
+                          [&] (const juce::File& other)
+                          { return withExtension (other, ".mp3") && other.getFileNameWithoutExtension() == name; });
+        if (preview != files.end() && file.getSize() <= limit && name.isNotEmpty())
+            effects.push_back ({name, file, *preview});
     }
-    return names;
+    return effects;
 }
 
 void ReplacementList::fillList()
 {
-    const auto names = effectNames (effectFolder (modelKey), fileSizeLimit (modelKey, slot));
-    for (int i = 0; i < names.size(); ++i)
-        effectList.addItem (names[i], i + 1);
+    offered = effectsIn (effectFolder (modelKey), fileSizeLimit (modelKey, slot));
+    for (size_t i = 0; i < offered.size(); ++i)
+        effectList.addItem (offered[i].name, static_cast<int> (i) + 1);
 }
 
 void ReplacementList::paint (juce::Graphics& g)
@@ -198,38 +207,66 @@ void ReplacementList::handleMessage (const juce::Message& message)
 
 void ReplacementList::previewClicked()
 {
+    const auto* effect = selectedEffect();
+    if (effect == nullptr)
+        return;
     auto* message = new PanelMessage();
     message->setText (Sentinel::playPath);
-    message->setText2 (selectedPath (".mp3"));
+    message->setText2 (effect->preview.getFullPathName());
     postMessage (message);
+}
+
+juce::File ReplacementList::copyForUpload (const juce::MemoryBlock& bytes)
+{
+    // The runtime folder is the user's own (0700): no one else can change the copy.
+    if (!RuntimeFolder::ensureExists())
+        return {};
+    const auto copy = RuntimeFolder::get().getNonexistentChildFile ("effect-upload", ".bin", false);
+    if (!copy.replaceWithData (bytes.getData(), bytes.getSize()))
+    {
+        copy.deleteFile();
+        return {};
+    }
+    return copy;
 }
 
 void ReplacementList::replaceClicked()
 {
-    const auto file = selectedFile (".bin");
-    if (!file.existsAsFile())
+    const auto* effect = selectedEffect();
+    if (effect == nullptr || !effect->bin.existsAsFile())
         return refuse ("文件不存在，无法替换");
-    if (file.getSize() > fileSizeLimit (modelKey, slot))
+    if (effect->bin.getSize() > fileSizeLimit (modelKey, slot))
         return refuse ("特效文件过大，无法替换");
     juce::MemoryBlock bytes;
-    if (!file.loadFileAsData (bytes))
+    if (!effect->bin.loadFileAsData (bytes))
         return refuse ("文件读取失败，请重试");
+    if (bytes.getSize() > static_cast<size_t> (fileSizeLimit (modelKey, slot)))
+        return refuse ("特效文件过大，无法替换");
     if (!isValidHeader (bytes, modelKey))
         return refuse ("文件格式错误，无法替换");
 
+    // The card loads the bytes that were checked: a copy of its own, not the original,
+    // which may change after the check.
+    auto copy = copyForUpload (bytes);
+    if (copy == juce::File())
+        return refuse ("特效文件无法复制，无法替换");
     // The library takes the path in GBK; a path GBK cannot write, or one longer than the
     // library's buffer, would name another file or none, so it is never sent.
-    const auto path = AnsiText::fromStringExactly (selectedPath (".bin"));
-    if (!path)
-        return refuse ("文件路径含有无法识别的字符，无法替换");
-    if (path->size() >= pathBufferSize)
-        return refuse ("文件路径过长，无法替换");
-
-    if (library.updateTexiao (slot, path->c_str()) != uploadTaken)
-        return refuse ("特效替换出错，无法替换");
+    const auto path = AnsiText::fromStringExactly (copy.getFullPathName());
+    const char* refusal = !path                            ? "文件路径含有无法识别的字符，无法替换"
+                          : path->size() >= pathBufferSize ? "文件路径过长，无法替换"
+                          : library.updateTexiao (slot, path->c_str()) != uploadTaken ? "特效替换出错，无法替换"
+                                                                                      : nullptr;
+    if (refusal != nullptr)
+    {
+        copy.deleteFile();
+        return refuse (refusal);
+    }
+    uploadCopy = copy;
     busy = true;
-    setButtonsEnabled (false);
+    setUploading (true);
     statusLabel.setText (utf8 (replacingText), juce::dontSendNotification);
+    startTimer (stallLimitMs);
 }
 
 void ReplacementList::showProgress (int value)
@@ -238,35 +275,54 @@ void ReplacementList::showProgress (int value)
     {
         setProgressText (utf8 ("等待替换"));
         setProgress (0.0);
+        if (busy)
+            startTimer (stallLimitMs);
         return;
     }
     if (value == UpgradeStatus::failed)
     {
-        busy = false;
+        uploadEnded();
         setProgressText (utf8 ("替换出错,请重试一次！"));
-        setButtonsEnabled (true);
         statusLabel.setText (utf8 ("替换出错"), juce::dontSendNotification);
         setProgress (1.0);
         return;
     }
     if (value >= UpgradeStatus::done)
     {
-        busy = false;
+        uploadEnded();
         setProgressText (utf8 ("替换完成！"));
-        setButtonsEnabled (true);
         statusLabel.setText (utf8 ("替换完成"), juce::dontSendNotification);
         setProgress (value / static_cast<double> (UpgradeStatus::full));
         return;
     }
     busy = true;
+    startTimer (stallLimitMs);
     setProgressText (percentText (value));
     setProgress (value / static_cast<double> (UpgradeStatus::full));
     // The first report of an upload started elsewhere locks the window like a click would.
     if (replaceButton.isEnabled())
     {
-        setButtonsEnabled (false);
+        setUploading (true);
         statusLabel.setText (utf8 (replacingText), juce::dontSendNotification);
     }
+}
+
+void ReplacementList::uploadEnded()
+{
+    busy = false;
+    stopTimer();
+    uploadCopy.deleteFile();
+    uploadCopy = juce::File();
+    setUploading (false);
+}
+
+void ReplacementList::timerCallback()
+{
+    // The card is still there but has gone quiet: the upload will not end by itself, and
+    // the window must not stay locked.
+    stopTimer();
+    if (busy)
+        showProgress (UpgradeStatus::failed);
 }
 
 void ReplacementList::refuse (const char* text)
@@ -274,10 +330,10 @@ void ReplacementList::refuse (const char* text)
     Dialogs::get().showMessageAsync (juce::MessageBoxIconType::InfoIcon, utf8 ("提示"), utf8 (text));
 }
 
-void ReplacementList::setButtonsEnabled (bool enabled)
+void ReplacementList::setUploading (bool uploading)
 {
-    for (auto* button : {&previewButton, &stopButton, &replaceButton})
-        button->setEnabled (enabled);
+    previewButton.setEnabled (!uploading);
+    replaceButton.setEnabled (!uploading);
 }
 
 void ReplacementList::setProgress (double value)
@@ -292,13 +348,8 @@ void ReplacementList::setProgressText (const juce::String& text)
     progressBar.setTextToDisplay (text);
 }
 
-juce::String ReplacementList::selectedPath (const juce::String& extension) const
+const ReplacementList::Effect* ReplacementList::selectedEffect() const
 {
-    return effectFolder (modelKey).getFullPathName() + juce::File::getSeparatorString() + effectList.getText() +
-           extension;
-}
-
-juce::File ReplacementList::selectedFile (const juce::String& extension) const
-{
-    return juce::File (selectedPath (extension));
+    const int id = effectList.getSelectedId();
+    return id >= 1 && static_cast<size_t> (id) <= offered.size() ? &offered[static_cast<size_t> (id) - 1] : nullptr;
 }

@@ -8,9 +8,9 @@
 #include "replace/Mp3Library.h"
 
 ReplacementWindow::ReplacementWindow (int slot, const juce::String& modelKey, HidCtrlLibrary library,
-                                      std::unique_ptr<PreviewPlayer> player)
+                                      std::unique_ptr<PreviewPlayer> player, int stallLimitMs)
     : juce::DialogWindow (utf8 ("特效替换"), juce::Colour (0xFFFFFFFF), false, true),
-      content (new ReplacementList (slot, modelKey, library, std::move (player)))
+      content (new ReplacementList (slot, modelKey, library, std::move (player), stallLimitMs))
 {
     setUsingNativeTitleBar (false);
     setResizable (false, false);

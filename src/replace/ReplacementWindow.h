@@ -12,7 +12,7 @@ class ReplacementWindow : public juce::DialogWindow, public juce::MessageListene
 {
 public:
     ReplacementWindow (int slot, const juce::String& modelKey, HidCtrlLibrary library,
-                       std::unique_ptr<PreviewPlayer> player);
+                       std::unique_ptr<PreviewPlayer> player, int stallLimitMs = ReplacementList::defaultStallLimitMs);
 
     void closeButtonPressed() override;
     void handleMessage (const juce::Message& message) override;

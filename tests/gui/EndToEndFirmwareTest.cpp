@@ -6,6 +6,7 @@
 #include "device/MessageCodes.h"
 #include "gui/EndToEndGui.h"
 #include "panels/hardware/CardPage.h"
+#include "platform/Utf8.h"
 
 namespace
 {
@@ -133,5 +134,36 @@ TEST_F (EndToEndFirmware, MarrowUpgradeThatTheCardEndsWithAnError)
         waitForShot ("e2e_upgrade_marrow_error", [&] (const juce::Image& s) { return barFill (s) >= width - 3; });
     EXPECT_TRUE (failed.isValid()) << "the bar ends full with 升级出错，请拔插声卡再升级！";
     EXPECT_TRUE (textReadable (failed)) << "which can be read on the fill";
+    EXPECT_TRUE (panel().panelRunning());
+}
+
+// The replacement window reads the card's progress like the upgrade does: a right click on a
+// custom key while the upgrade runs is told so and opens nothing, and the upgrade's bar
+// goes on to its end.
+TEST_F (EndToEndFirmware, ARightClickOnACustomKeyDuringAnUpgradeOpensNoReplacementWindow)
+{
+    client ("offer", family, code, "1.3.0", "修复回声");
+    client ("set", family, "pace", 600000); // the card erases until the test moves it on
+    ASSERT_TRUE (startPanel());
+    const auto empty = emptyWindow();
+    ASSERT_TRUE (empty.isValid());
+    client ("plug", family, "--model", "Tamsel", "--software", "1.2.0", "--hardware", "1.0.1");
+    const auto idle = waitForPage (empty, "e2e_upgrade_tamsel_key_idle");
+    ASSERT_TRUE (idle.isValid());
+    ASSERT_TRUE (startUpgrade (idle)) << panel().error();
+
+    // The Tamsel page's second custom key.
+    const juce::Rectangle<int> secondKey{156, 166, 114, 46};
+    ASSERT_TRUE (click (onPage (secondKey), 3)) << panel().error();
+    ASSERT_TRUE (panel().waitForWindowNamed (utf8 ("提示")).isNotEmpty()) << "the click is answered with a notice";
+    panel().screenshotScreen ("e2e_upgrade_key_refused");
+    EXPECT_TRUE (panel().waitForWindowNamed (utf8 ("特效替换"), 1).isEmpty()) << "and no replacement window";
+    ASSERT_TRUE (answerNotice()) << "正在升级固件，请等升级完成后再替换特效！";
+
+    client ("progress", family, "finish");
+    const auto width = control ("upgradeProgress").getWidth();
+    const auto done =
+        waitForShot ("e2e_upgrade_key_done", [&] (const juce::Image& s) { return barFill (s) >= width - 3; });
+    EXPECT_TRUE (done.isValid()) << "the page's bar goes on to 升级完成！";
     EXPECT_TRUE (panel().panelRunning());
 }

@@ -93,7 +93,8 @@ TEST_F (ReplacementGui, ARightClickedKeyTakesAChosenSampleEffectAndTheWindowShow
             sent = upload();
             return sent["sha256"].toString().isNotEmpty();
         });
-    EXPECT_EQ (sent["path"].toString(), file.getFullPathName());
+    // The card loads a private copy of the checked file, in the runtime folder.
+    EXPECT_EQ (juce::File (sent["path"].toString()).getParentDirectory(), runtimeFolder());
     EXPECT_EQ (sent["sha256"].toString().toStdString(), sha256Of (file));
     EXPECT_EQ (static_cast<int> (sent["slot"]), 2);
 

@@ -103,4 +103,40 @@ TEST_F (KorvoIntegration, DriverHeldByAnotherDeviceIsAskedAboutWhenTheCardArrive
     EXPECT_EQ (soundSettings->opened, 1);
     EXPECT_TRUE (page().isEnabled());
 }
+// The question runs a modal loop in which the card's later events arrive: an unplug then
+// takes the page away as any unplug does, and a card plugged again is not asked twice.
+TEST_F (KorvoIntegration, TheCardLeavingWhileTheDriverQuestionIsOpenLeavesTheEmptyPage)
+{
+    takeDriverDown();
+    client ("endpoint", "add", "SorellKestra Out 1/2", "--disabled");
+    const auto pageGone = [this] { return panel->getShownPage() == nullptr && !page().isEnabled(); };
+    const auto pageBack = [this] { return panel->getShownPage() == &page() && page().isEnabled(); };
+
+    dialogs->whileAsking = [&]
+    {
+        client ("unplug", "korvo");
+        EXPECT_TRUE (waitFor (pageGone)) << "the unplug takes the page away during the question";
+    };
+    client ("plug", "korvo", "--serial", "KV-0042");
+    ASSERT_TRUE (waitFor ([this] { return questionsAsked() == 1; }));
+    MessagePump::flush (30);
+    EXPECT_TRUE (pageGone());
+    EXPECT_EQ (panel->getCurrentMode(), "OFF");
+
+    // The next card takes the page again; plugged out and in during its question, it is
+    // asked about once.
+    dialogs->whileAsking = [&]
+    {
+        client ("unplug", "korvo");
+        EXPECT_TRUE (waitFor (pageGone));
+        client ("plug", "korvo", "--serial", "KV-0043");
+        EXPECT_TRUE (waitFor (pageBack)) << "the card plugged again during the question";
+        MessagePump::flush (30);
+    };
+    plugKorvo();
+    MessagePump::flush (30);
+    EXPECT_EQ (questionsAsked(), 2);
+    EXPECT_TRUE (pageBack());
+    EXPECT_EQ (page().getSerialText(), "KV-0043");
+}
 } // namespace

@@ -120,11 +120,15 @@ TEST_F (ReplacementAgainstSimulator, TheTamselCardGetsTheEffectsBytesAndReportsI
     EXPECT_EQ (sent["sha256"].toString().toStdString(), sha256Of (file));
     EXPECT_EQ (static_cast<juce::int64> (sent["size"]), file.getSize());
     EXPECT_EQ (static_cast<int> (sent["slot"]), 2);
-    EXPECT_EQ (sent["path"].toString(), file.getFullPathName()) << "the path went through GBK and back intact";
+    // The card read a private copy of the checked bytes, in the user's runtime folder.
+    const juce::File copy (sent["path"].toString());
+    EXPECT_EQ (copy.getParentDirectory(), runtimeFolder());
+    EXPECT_NE (copy, file);
 
     EXPECT_TRUE (content.isBusy());
     ASSERT_TRUE (MessagePump::runUntil ([&] { return content.getProgressText() == utf8 ("替换完成！"); }, 10000));
     EXPECT_FALSE (content.isBusy());
+    EXPECT_FALSE (copy.exists()) << "the copy goes with the upload's end";
     EXPECT_TRUE (content.getReplaceButton().isEnabled());
     EXPECT_DOUBLE_EQ (content.getProgress(), 1.0);
 }
@@ -153,6 +157,28 @@ TEST_F (ReplacementAgainstSimulator, ACardErrorReenablesTheWindowForAnotherTry)
     click (content.getReplaceButton());
     const auto file = ReplacementList::effectFolder ("Tamsel").getChildFile (utf8 ("笑声.bin"));
     EXPECT_EQ (upload ("tamsel")["sha256"].toString().toStdString(), sha256Of (file));
+}
+
+// A card that stays plugged but never reports on the upload again: the window gives the
+// upload up as failed after its stall limit (shortened here) and can be closed.
+TEST_F (ReplacementAgainstSimulator, AnUploadTheCardNeverEndsFailsAfterTheStallLimit)
+{
+    const auto library = HidCtrlLibrary::load ("hidctrllib_tamsel.so");
+    ProgressForwarder forwarder (CardModel::tamsel, library);
+    client ("plug", "tamsel");
+    client ("set", "tamsel", "pace", "600000");
+    ASSERT_TRUE (forwarder.waitForCard());
+    auto window = std::make_unique<ReplacementWindow> (1, "Tamsel", library, std::make_unique<NullPlayer>(), 1500);
+    forwarder.window = window.get();
+    auto& content = window->getContent();
+
+    ASSERT_TRUE (choose (content, "枪声"));
+    click (content.getReplaceButton());
+    ASSERT_TRUE (content.isBusy());
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return !content.isBusy(); }, 20000));
+    EXPECT_EQ (content.getStatusText(), utf8 ("替换出错"));
+    EXPECT_TRUE (content.getReplaceButton().isEnabled());
+    EXPECT_EQ (state()["cards"]["tamsel"]["update"]["job"].toString(), "upload") << "the card is still on it";
 }
 
 TEST_F (ReplacementAgainstSimulator, TheVerinPCardTakesTheLongEffectOnlyOnItsFirstThreeKeys)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/RecordingDialogs.h"
 
+#include <utility>
+
 void RecordingDialogs::showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title,
                                          const juce::String& text)
 {
@@ -15,6 +17,8 @@ void RecordingDialogs::showMessage (juce::MessageBoxIconType icon, const juce::S
 bool RecordingDialogs::confirm (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text)
 {
     shown.push_back ({"confirm", icon, title, text, {}, {}});
+    if (auto during = std::exchange (whileAsking, nullptr))
+        during();
     if (confirmAnswers.empty())
         return false;
     const bool answer = confirmAnswers.front();
@@ -39,15 +43,18 @@ bool RecordingDialogs::confirmWithButtons (juce::MessageBoxIconType icon, const 
                                            const juce::String& text, const juce::String& okText,
                                            const juce::String& cancelText)
 {
+    const auto at = shown.size();
     const bool answer = confirm (icon, title, text);
-    shown.back().okText = okText;
-    shown.back().cancelText = cancelText;
+    shown[at].okText = okText;
+    shown[at].cancelText = cancelText;
     return answer;
 }
 
 juce::File RecordingDialogs::chooseFileToOpen (const juce::String& title, const juce::File&, const juce::String&)
 {
     shown.push_back ({"file", juce::MessageBoxIconType::NoIcon, title, {}, {}, {}});
+    if (auto during = std::exchange (whileChoosingFile, nullptr))
+        during();
     if (fileAnswers.empty())
         return {};
     auto answer = fileAnswers.front();

@@ -38,6 +38,10 @@ public:
     std::deque<int> menuAnswers;        // item ids; empty: dismissed
     // Called with the modal window instead of running it; returns its modal result.
     std::function<int (juce::DialogWindow&)> onModal;
+    // Called once, by the next file chooser or question, before it is answered: what
+    // happens during the chooser's or the question's modal loop.
+    std::function<void()> whileChoosingFile;
+    std::function<void()> whileAsking;
     // Answers to three-way questions: 1 first button, 2 second, 0 third; empty: closed (0).
     std::deque<int> threeWayAnswers;
     // The button texts of each three-way question.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "firmware/FirmwareUpgrade.h"
+#include "device/MessageCodes.h"
 #include "device/PanelMessage.h"
 #include "platform/AnsiText.h"
 #include "platform/Utf8.h"
@@ -226,6 +227,36 @@ TEST_F (FirmwareFixture, OpenReplacementWindowTakesTheProgress)
     EXPECT_EQ (window.received[0].second, 450);
     EXPECT_EQ (flow->getProgressText(), utf8 ("等待升级"));
     EXPECT_DOUBLE_EQ (flow->getProgress(), 0.0);
+}
+
+// The replacement window reads the same progress events as the upgrade: while an upgrade
+// runs, no replacement may start, and the upgrade's progress stays on the page.
+TEST_F (FirmwareFixture, AnUpgradeUnderWayKeepsItsProgressAndRefusesAReplacement)
+{
+    EXPECT_FALSE (flow->refusesReplacement());
+    EXPECT_TRUE (dialogs->shown.empty());
+
+    offer ("1.3.0", "x");
+    dialogs->confirmAnswers = {true};
+    flow->getStartButton().triggerClick();
+    MessagePump::flush (5);
+    ASSERT_TRUE (flow->isUpgrading());
+    dialogs->shown.clear();
+    EXPECT_TRUE (flow->refusesReplacement());
+    ASSERT_EQ (dialogs->shown.size(), 1u);
+    EXPECT_EQ (dialogs->shown[0].title, utf8 ("提示"));
+    EXPECT_EQ (dialogs->shown[0].text, utf8 ("正在升级固件，请等升级完成后再替换特效！"));
+
+    WindowInbox window;
+    host.window = &window;
+    progress (450);
+    MessagePump::flush (5);
+    EXPECT_TRUE (window.received.empty());
+    EXPECT_EQ (flow->getProgressText(), "45%");
+
+    progress (UpgradeStatus::full);
+    EXPECT_EQ (flow->getProgressText(), utf8 ("升级完成！"));
+    EXPECT_FALSE (flow->refusesReplacement()) << "once the upgrade has ended";
 }
 
 TEST_F (FirmwareFixture, CardPresentAndGoneReset)

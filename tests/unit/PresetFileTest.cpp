@@ -244,7 +244,7 @@ TEST_F (PresetStoreTest, ImportMarksEntriesUntilTheSaveFileIsReadAgain)
     store.loadSaveFile (oldCard);
     store.addSaved ({"Mine", sampleRecord (3)});
 
-    EXPECT_EQ (store.importFile (importFile), PresetStore::imported);
+    EXPECT_EQ (store.importFile (importFile).status, PresetStore::imported);
     EXPECT_EQ (names (store.savedList()), (std::vector<std::string>{"Mine", "Hall_导入", "Room_导入"}));
     EXPECT_EQ (store.combinedList().all().back().name, "Room_导入");
 
@@ -264,21 +264,26 @@ TEST_F (PresetStoreTest, ImportResults)
     writeFile (nothingValid, fileText ({numbered ("bad", EffectRecord())}));
     writeFile (notXml, "<effect_verinpro_list>");
 
-    EXPECT_EQ (store.importFile (folder / "missing.bin"), PresetStore::badFile);
-    EXPECT_EQ (store.importFile (notXml), PresetStore::badFile);
-    EXPECT_EQ (store.importFile (nothingValid), PresetStore::badFile);
-    EXPECT_EQ (store.importFile (good), PresetStore::imported);
+    EXPECT_EQ (store.importFile (folder / "missing.bin").status, PresetStore::badFile);
+    EXPECT_EQ (store.importFile (notXml).status, PresetStore::badFile);
+    EXPECT_EQ (store.importFile (nothingValid).status, PresetStore::badFile);
+    EXPECT_EQ (store.importFile (good).status, PresetStore::imported);
     // Nothing valid stays a failure once the list holds entries.
-    EXPECT_EQ (store.importFile (nothingValid), PresetStore::badFile);
+    EXPECT_EQ (store.importFile (nothingValid).status, PresetStore::badFile);
     EXPECT_EQ (store.savedCount(), 2u);
 
     for (const auto& e : entries (1021))
         ASSERT_EQ (store.addSaved (e).kind, PresetStore::SaveResult::Kind::saved);
-    // 1023 held: the import stops at 1024.
-    EXPECT_EQ (store.importFile (good), PresetStore::imported);
+    // 1023 held: the import stops at 1024 and counts what did not fit.
+    const auto filling = store.importFile (good);
+    EXPECT_EQ (filling.status, PresetStore::imported);
+    EXPECT_EQ (filling.added, 1u);
+    EXPECT_EQ (filling.leftOut, 1u);
+    EXPECT_EQ (PresetNotices::importFilledList (filling),
+               "已导入 1 个效果，列表已满（最多 1024 个），其余 1 个效果没有导入。");
     EXPECT_EQ (store.savedCount(), 1024u);
     EXPECT_EQ (store.savedList().back().name, "a_导入");
-    EXPECT_EQ (store.importFile (good), PresetStore::savedListFull);
+    EXPECT_EQ (store.importFile (good).status, PresetStore::savedListFull);
     EXPECT_EQ (store.addSaved ({"one more", sampleRecord()}).kind, PresetStore::SaveResult::Kind::listFull);
     EXPECT_EQ (store.savedCount(), 1024u);
 }
@@ -414,10 +419,11 @@ TEST_F (PresetStoreTest, SaveFileThatCannotBeReadWholeIsKeptAside)
         const char* what;
         std::string text;
         std::vector<std::string> kept;
+        std::size_t unreadable;
     } cases[] = {
-        {"a broken character", broken, {}},
-        {"a value out of range", fileText ({good, outOfRange}), {"good"}},
-        {"another top element", "<effect_list>" + good + "</effect_list>", {}},
+        {"a broken character", broken, {}, 0},
+        {"a value out of range", fileText ({good, outOfRange}), {"good"}, 1},
+        {"another top element", "<effect_list>" + good + "</effect_list>", {}, 0},
     };
     for (const auto& c : cases)
     {
@@ -431,9 +437,24 @@ TEST_F (PresetStoreTest, SaveFileThatCannotBeReadWholeIsKeptAside)
         EXPECT_EQ (load.setAside.parent_path(), saveFile().parent_path());
         EXPECT_NE (load.setAside.filename().string().find ("save.unreadable-"), std::string::npos);
         EXPECT_EQ (readFile (load.setAside), c.text) << c.what << ": kept byte for byte";
-        EXPECT_FALSE (std::filesystem::exists (saveFile()));
-        EXPECT_NE (PresetNotices::setAside (load.setAside).find (load.setAside.filename().string()), std::string::npos);
+        EXPECT_NE (PresetNotices::setAside (load).find (load.setAside.filename().string()), std::string::npos);
         EXPECT_EQ (names (fresh.savedList()), c.kept) << c.what;
+        EXPECT_EQ (load.unreadable, c.unreadable) << c.what;
+        EXPECT_EQ (load.kept, c.kept.size()) << c.what;
+        EXPECT_EQ (load.rewritten, !c.kept.empty()) << c.what;
+        if (c.unreadable > 0)
+        {
+            EXPECT_EQ (PresetNotices::setAside (load), "效果保存文件中有 1 个效果无法读取，原文件已改名为 " +
+                                                           load.setAside.filename().string() +
+                                                           " 保留在原文件夹中；能读取的 1 个效果已写入新的保存文件。");
+        }
+
+        // What could be read is in a new save file at once, so the next plug-in still has it.
+        EXPECT_EQ (std::filesystem::exists (saveFile()), !c.kept.empty()) << c.what;
+        PresetStore replugged (folder);
+        const auto reload = replugged.loadSaveFile (oldCard);
+        EXPECT_TRUE (reload.setAside.empty()) << c.what;
+        EXPECT_EQ (names (replugged.savedList()), c.kept) << c.what;
 
         ASSERT_EQ (fresh.addSaved ({"new", sampleRecord (3)}).kind, PresetStore::SaveResult::Kind::saved);
         ASSERT_TRUE (fresh.writeSaveFile (oldCard));
@@ -478,12 +499,12 @@ TEST_F (PresetStoreTest, ImportRefusesFilesAboveTheLimitUnread)
         return file;
     };
     const auto huge = sized ("film.bin", PresetFileReader::maxFileSize + 1);
-    EXPECT_EQ (store.importFile (huge), PresetStore::fileTooLarge);
+    EXPECT_EQ (store.importFile (huge).status, PresetStore::fileTooLarge);
     EXPECT_EQ (store.savedList(), held);
     EXPECT_NE (PresetNotices::importTooLarge().find ("64"), std::string::npos);
 
     // A file right at the limit is read, and refused for what it holds.
-    EXPECT_EQ (store.importFile (sized ("zeros.bin", PresetFileReader::maxFileSize)), PresetStore::badFile);
+    EXPECT_EQ (store.importFile (sized ("zeros.bin", PresetFileReader::maxFileSize)).status, PresetStore::badFile);
     PresetFileReader reader;
     EXPECT_EQ (reader.load (huge), PresetFileReader::Status::tooLarge);
     std::filesystem::remove (folder / "zeros.bin");

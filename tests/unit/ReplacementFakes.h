@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
 #include <unistd.h>
 
 // The card library's upload entry point; one at a time, called on the test's thread.
@@ -79,13 +80,18 @@ protected:
     {
         ASSERT_TRUE (root.createDirectory());
         ProgramFolder::overrideForTests (root);
+        // The private copies of uploaded effects go to a runtime folder of the test's own.
+        ::setenv ("SORELL_RUNTIME_DIR", runtime().getFullPathName().toRawUTF8(), 1);
     }
 
     void TearDown() override
     {
+        ::unsetenv ("SORELL_RUNTIME_DIR");
         ProgramFolder::overrideForTests (juce::File (SORELL_TEST_PROGRAM_DIR));
         root.deleteRecursively();
     }
+
+    juce::File runtime() const { return root.getChildFile ("runtime"); }
 
     // An effect file of the given size whose header starts with the two words.
     static juce::MemoryBlock effectBytes (size_t size, uint32_t word0, uint32_t word1)

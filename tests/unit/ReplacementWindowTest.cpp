@@ -30,10 +30,12 @@ protected:
         return texts;
     }
 
+    // Preview and replace; stop stays usable throughout, so a preview can be stopped
+    // while the card loads an effect.
     static bool buttonsEnabled (ReplacementList& content)
     {
         const bool preview = content.getPreviewButton().isEnabled();
-        EXPECT_EQ (content.getStopButton().isEnabled(), preview);
+        EXPECT_TRUE (content.getStopButton().isEnabled());
         EXPECT_EQ (content.getReplaceButton().isEnabled(), preview);
         return preview;
     }
@@ -222,66 +224,49 @@ TEST_F (ReplacementContent, ReplaceChecksTheFileBeforeTheCardGetsIt)
         EXPECT_TRUE (takeMessages().isEmpty());
         ASSERT_EQ (upload.calls.size(), 1u);
         EXPECT_EQ (upload.calls[0].slot, c.slot);
-        EXPECT_EQ (upload.calls[0].path, AnsiText::fromString (file.getFullPathName()));
+        // The card loads a private copy of the bytes that were checked.
+        const juce::File sent (upload.calls[0].path);
+        EXPECT_EQ (sent, content->getUploadCopy());
+        EXPECT_EQ (sent.getParentDirectory(), runtime());
+        juce::MemoryBlock original, copy;
+        ASSERT_TRUE (file.loadFileAsData (original));
+        ASSERT_TRUE (sent.loadFileAsData (copy));
+        EXPECT_EQ (copy, original);
         EXPECT_TRUE (content->isBusy());
         EXPECT_FALSE (buttonsEnabled (*content));
         EXPECT_EQ (content->getStatusText(), utf8 ("正在替换特效，请勿操作，请勿关闭！"));
     }
 }
 
-// The program folder at a depth that gives the effect's path exactly gbkBytes bytes in GBK,
-// made of Chinese names, which take three bytes each in UTF-8 but two in GBK.
-juce::File folderForPathOf (const juce::File& base, size_t gbkBytes, const juce::String& effectName)
+// The file is checked, then the card loads a copy of what was checked: a file changed after
+// the check never reaches the card, and a path the library could not take (a character GBK
+// lacks) no longer matters, as the library only ever gets the copy's path.
+TEST_F (ReplacementContent, TheCardLoadsAPrivateCopyOfTheCheckedFile)
 {
-    const auto tail = "/repsound/" + effectName + ".bin";
-    auto folder = base;
-    const auto lengthWith = [&] (const juce::File& f)
-    { return AnsiText::fromString (f.getFullPathName() + tail).size(); };
-    const auto longName = juce::String::repeatedString (utf8 ("长"), 80);
-    while (lengthWith (folder) + 161 + 20 < gbkBytes)
-        folder = folder.getChildFile (longName);
-    const size_t missing = gbkBytes - lengthWith (folder) - 1; // one byte for the separator
-    return folder.getChildFile (juce::String::repeatedString ("p", static_cast<int> (missing)));
-}
-
-TEST_F (ReplacementContent, APathTheLibraryCannotTakeIsRefusedBeforeAnythingIsSent)
-{
-    struct PathCase
-    {
-        const char* what;
-        juce::File programFolder;
-        const char* refusal;
-    };
+    const auto folder = root.getChildFile (utf8 ("效果\xF0\x9F\x98\x80"));
+    ASSERT_TRUE (folder.createDirectory());
+    ProgramFolder::overrideForTests (folder);
     const auto name = utf8 ("掌声");
-    const std::vector<PathCase> cases{
-        {"a character GBK lacks", root.getChildFile (utf8 ("效果\xF0\x9F\x98\x80")),
-         "文件路径含有无法识别的字符，无法替换"},
-        {"1023 bytes in GBK", folderForPathOf (root.getChildFile ("a"), 1023, name), nullptr},
-        {"1024 bytes in GBK", folderForPathOf (root.getChildFile ("b"), 1024, name), "文件路径过长，无法替换"},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.what);
-        upload.calls.clear();
-        ASSERT_TRUE (c.programFolder.createDirectory());
-        ProgramFolder::overrideForTests (c.programFolder);
-        writeEffect (c.programFolder.getChildFile ("repsound"), name, effectBytes (100, 1, standardFormat));
+    const auto checked = effectBytes (100, 1, standardFormat);
+    writeEffect (folder.getChildFile ("repsound"), name, checked);
+    const auto file = folder.getChildFile ("repsound").getChildFile (name + ".bin");
 
-        const auto content = open ("Tamsel", 1);
-        ASSERT_EQ (content->getEffectList().getText(), name);
-        click (content->getReplaceButton());
+    const auto content = open ("Tamsel", 1);
+    click (content->getReplaceButton());
+    EXPECT_TRUE (takeMessages().isEmpty());
+    ASSERT_EQ (upload.calls.size(), 1u);
+    const juce::File copy (upload.calls[0].path);
+    ASSERT_TRUE (file.replaceWithText ("changed after the check"));
+    juce::MemoryBlock sent;
+    ASSERT_TRUE (copy.loadFileAsData (sent));
+    EXPECT_EQ (sent, checked);
 
-        if (c.refusal != nullptr)
-        {
-            EXPECT_EQ (takeMessages().joinIntoString ("|"), utf8 (c.refusal));
-            EXPECT_TRUE (upload.calls.empty());
-            EXPECT_FALSE (content->isBusy());
-            continue;
-        }
-        ASSERT_EQ (upload.calls.size(), 1u);
-        EXPECT_EQ (upload.calls[0].path.size(), 1023u);
-        EXPECT_TRUE (takeMessages().isEmpty());
-    }
+    content->showProgress (1000);
+    EXPECT_FALSE (copy.exists()) << "the copy goes when the upload has ended";
+    click (content->getReplaceButton());
+    EXPECT_EQ (takeMessages().joinIntoString ("|"), utf8 ("文件格式错误，无法替换"))
+        << "the changed file is checked anew";
+    EXPECT_EQ (upload.calls.size(), 1u);
 }
 
 struct ProgressCase
@@ -327,6 +312,51 @@ TEST_F (ReplacementContent, ProgressReportsDriveTheBarTheButtonsAndTheBusyFlag)
         EXPECT_EQ (buttonsEnabled (*content), !c.busy);
         EXPECT_EQ (content->getStatusText(), utf8 (c.status));
     }
+}
+
+// A card that stays connected but stops reporting would lock the window for good.
+TEST_F (ReplacementContent, AnUploadWithoutProgressFailsAfterTheStallLimit)
+{
+    writeEffect (standardFolder(), "a", effectBytes (100, 1, standardFormat));
+    const auto content = std::make_unique<ReplacementList> (1, "Tamsel", upload.library(),
+                                                            std::make_unique<RecordingPlayer> (played), 200);
+    acceptAnUpload (*content);
+    content->showProgress (125);
+    const auto copy = content->getUploadCopy();
+    ASSERT_TRUE (copy.existsAsFile());
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return !content->isBusy(); }, 10000));
+    EXPECT_EQ (content->getStatusText(), utf8 ("替换出错"));
+    EXPECT_EQ (content->getProgressText(), utf8 ("替换出错,请重试一次！"));
+    EXPECT_TRUE (buttonsEnabled (*content));
+    EXPECT_FALSE (copy.exists());
+}
+
+TEST_F (ReplacementContent, EffectFilesMatchInAnyCaseAndThePreviewStopsDuringAnUpload)
+{
+    const auto folder = standardFolder();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto bytes = effectBytes (100, 1, standardFormat);
+    ASSERT_TRUE (folder.getChildFile ("LOUD.BIN").replaceWithData (bytes.getData(), bytes.getSize()));
+    ASSERT_TRUE (folder.getChildFile ("LOUD.Mp3").replaceWithText ("preview"));
+    ASSERT_TRUE (folder.getChildFile ("quiet.bin").replaceWithData (bytes.getData(), bytes.getSize()));
+    ASSERT_TRUE (folder.getChildFile ("quiet.MP3").replaceWithText ("preview"));
+    ASSERT_TRUE (folder.getChildFile ("alone.Bin").replaceWithData (bytes.getData(), bytes.getSize()));
+
+    const auto content = open ("Tamsel", 1);
+    EXPECT_EQ (items (*content).joinIntoString ("|"), "LOUD|quiet");
+    click (content->getPreviewButton());
+    const auto log = [&] { return juce::StringArray (played->data(), static_cast<int> (played->size())); };
+    EXPECT_TRUE (log().contains ("load " + folder.getChildFile ("LOUD.Mp3").getFullPathName()));
+
+    acceptAnUpload (*content);
+    juce::MemoryBlock sent;
+    ASSERT_TRUE (juce::File (upload.calls[0].path).loadFileAsData (sent));
+    EXPECT_EQ (sent, bytes);
+    played->clear();
+    ASSERT_TRUE (content->getStopButton().isEnabled());
+    click (content->getStopButton());
+    EXPECT_EQ (log().joinIntoString ("|"), "stop");
+    EXPECT_FALSE (content->getPreviewButton().isEnabled());
 }
 
 TEST_F (ReplacementContent, AFailedUploadLeavesTheWindowReadyForAnotherTry)

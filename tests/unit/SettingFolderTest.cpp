@@ -220,6 +220,8 @@ TEST_F (SettingFolderTest, InstalledPanelKeepsTheUsersPresetsInTheDataFolder)
 
     const auto effects = ReplacementList::effectFolder ("VerinP");
     EXPECT_EQ (effects.getFullPathName().toStdString(), (program() / "repsoundverinp").string());
-    EXPECT_EQ (ReplacementList::effectNames (effects, 0x100000), juce::StringArray (utf8 ("掌声")));
+    const auto offered = ReplacementList::effectsIn (effects, 0x100000);
+    ASSERT_EQ (offered.size(), 1u);
+    EXPECT_EQ (offered[0].name, utf8 ("掌声"));
 }
 } // namespace

@@ -167,6 +167,39 @@ TEST (EffectNaming, ConfirmedNameIsTrimmedAndGivenInGbkAndCloseGivesNothing)
     EXPECT_TRUE (closed.getResultName().isEmpty());
 }
 
+// The name box has the keys: Return there presses "确定", Escape closes the dialog.
+TEST (EffectNaming, ReturnConfirmsAndEscapeCloses)
+{
+    ScopedRecordingDialogs dialogs;
+    struct Dialog : PresetNameDialog
+    {
+        using PresetNameDialog::PresetNameDialog;
+        void closeButtonPressed() override
+        {
+            ++closes;
+            PresetNameDialog::closeButtonPressed();
+        }
+        int closes = 0;
+    };
+    PresetNameEditor::NameBuffer buffer{};
+
+    Dialog confirmed (buffer);
+    auto& editor = confirmed.getContent().getEditor();
+    editor.setText (utf8 (" 清唱"));
+    EXPECT_TRUE (editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    MessagePump::flush (5); // the box hands its keys on as messages
+    EXPECT_EQ (confirmed.getResultName(), utf8 ("清唱"));
+    EXPECT_EQ (confirmed.closes, 0);
+
+    Dialog cancelled (buffer);
+    cancelled.getContent().getEditor().setText ("typed");
+    EXPECT_TRUE (cancelled.getContent().getEditor().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    MessagePump::flush (5);
+    EXPECT_EQ (cancelled.closes, 1);
+    EXPECT_TRUE (cancelled.getResultName().isEmpty());
+    EXPECT_TRUE (dialogs->shown.empty());
+}
+
 class VerinProPage : public ::testing::Test
 {
 protected:
@@ -332,18 +365,40 @@ TEST_F (VerinProPage, PresetsSendTheirRecordAndAMicrophoneOnlyPresetOnlyItsMicro
         << "the reverb and echo blocks stay those of the preset before";
 }
 
-TEST_F (VerinProPage, AfterTheCardWentTheListKeepsItsItemsButAChoiceSendsNothing)
+TEST_F (VerinProPage, TheCardLeavingEmptiesTheListAndACardWithoutPresetsShowsNone)
 {
     plug ("VerinPro", "1.1.5", "3.0.0");
     ASSERT_EQ (boxItems().size(), 10u);
     fire (1);
     EXPECT_FALSE (page->isEnabled());
-    EXPECT_EQ (boxItems().size(), 10u);
-    page->getEffectList().getBox().setSelectedId (4, juce::sendNotificationSync);
-    EXPECT_TRUE (fake.sends.empty());
+    EXPECT_TRUE (boxItems().empty());
+    EXPECT_EQ (page->getEffectList().getBox().getText(), "");
     for (int key = 0; key < 6; ++key)
         EXPECT_EQ (controls().customKeys[static_cast<size_t> (key)].getButtonText(),
                    utf8 ("自定义") + juce::String (key + 1));
+
+    // A card of a generation without factory presets and without files has nothing to show.
+    plug ("VerinPro", "1.1.5", "3.1.0");
+    EXPECT_TRUE (boxItems().empty());
+    page->getEffectList().getBox().chooseFromList (4);
+    EXPECT_TRUE (fake.sends.empty());
+}
+
+TEST_F (VerinProPage, ChoosingTheItemOnShowSendsItAgain)
+{
+    plug ("VerinPro", "1.1.5", "3.0.0");
+    auto& box = page->getEffectList().getBox();
+    ASSERT_EQ (box.getSelectedId(), 1) << "the first preset is shown, not sent";
+    ASSERT_TRUE (fake.sends.empty());
+    const auto& first = FactoryPresets::all()[0].record.bytes();
+    const std::vector<uint8_t> expected (first.begin(), first.end());
+    for (int time = 0; time < 2; ++time)
+    {
+        box.chooseFromList (1);
+        ASSERT_EQ (fake.sentEntries(), Strings (static_cast<size_t> (time) + 1, "SendUIParaF10Setting")) << time;
+        EXPECT_EQ (fake.sends.back().bytes, expected) << time;
+    }
+    EXPECT_EQ (box.getSelectedId(), 1);
 }
 
 TEST_F (VerinProPage, CustomKeyNamesComeFromTheUiBlock)
@@ -512,6 +567,83 @@ TEST_F (VerinProPage, ImportTakesAFileAndWritesTheSaveFile)
     EXPECT_EQ (dialogs->shown.back().text, utf8 ("导入失败,文件异常"));
 }
 
+TEST_F (VerinProPage, AnImportThatFillsTheListSaysHowManyCameIn)
+{
+    std::vector<std::string> held, imported;
+    for (int i = 0; i < 1022; ++i)
+        held.push_back (PresetTestData::categoryText ("p" + std::to_string (i),
+                                                      PresetTestData::itemsOf (PresetTestData::sampleRecord (i))));
+    for (int i = 0; i < 5; ++i)
+        imported.push_back (PresetTestData::categoryText ("i" + std::to_string (i),
+                                                          PresetTestData::itemsOf (PresetTestData::sampleRecord (i))));
+    PresetTestData::writeFile (folder / "setting" / "save_new.xml", PresetTestData::fileText (held));
+    const auto file = folder / "five.bin";
+    PresetTestData::writeFile (file, PresetTestData::fileText (imported));
+    plug ("VerinPro", "1.1.5", "3.1.0");
+
+    dialogs->fileAnswers = {juce::File (file.string())};
+    clickNow (page->getEffectList().getImportButton());
+    EXPECT_EQ (dialogs->shown.back().text, utf8 ("已导入 2 个效果，列表已满（最多 1024 个），其余 3 个效果没有导入。"));
+    EXPECT_EQ (page->getPresets().savedCount(), 1024u);
+}
+
+// The card leaves while the user picks a file or a name (and another card may arrive): what
+// was begun for the card that left is written nowhere, and the user is told why.
+TEST_F (VerinProPage, ImportAndSaveBegunForACardThatLeftWriteNothing)
+{
+    const auto newSave = folder / "setting" / "save_new.xml";
+    const auto oldSave = folder / "setting" / "save.xml";
+    const auto file = folder / "one.bin";
+    PresetTestData::writeFile (file, PresetTestData::fileText ({PresetTestData::categoryText (
+                                         "导入的", PresetTestData::itemsOf (PresetTestData::sampleRecord (3)))}));
+    const auto& good = FactoryPresets::all()[0].record.bytes();
+    fake.record.assign (good.begin(), good.end());
+
+    const struct
+    {
+        const char* what;
+        bool replug; // an older card arrives before the choice is made
+    } cases[] = {{"the card left", false}, {"another card arrived", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        plug ("VerinPro", "1.1.5", "3.1.0");
+        const auto leave = [&]
+        {
+            fire (1);
+            if (c.replug)
+                plug ("VerinPro", "1.1.5", "2.0.0");
+        };
+
+        dialogs->fileAnswers = {juce::File (file.string())};
+        dialogs->whileChoosingFile = leave;
+        clickNow (page->getEffectList().getImportButton());
+        EXPECT_EQ (dialogs->shown.back().text, utf8 ("声卡已断开连接，效果没有导入。"));
+
+        if (c.replug)
+            fire (1);
+        plug ("VerinPro", "1.1.5", "3.1.0");
+        bool withdrawn = false;
+        dialogs->onModal = [&] (juce::DialogWindow& window)
+        {
+            auto& naming = dynamic_cast<PresetNameDialog&> (window);
+            naming.getContent().getEditor().setText ("mine");
+            leave();
+            withdrawn = naming.wasWithdrawn();
+            return 0;
+        };
+        clickNow (page->getEffectList().getSaveButton());
+        EXPECT_TRUE (withdrawn) << "the dialog ends when its card leaves";
+        EXPECT_EQ (dialogs->shown.back().text, utf8 ("声卡已断开连接，效果没有保存。"));
+
+        EXPECT_FALSE (std::filesystem::exists (newSave));
+        EXPECT_FALSE (std::filesystem::exists (oldSave));
+        EXPECT_EQ (page->getPresets().savedCount(), 0u);
+        if (c.replug)
+            fire (1);
+    }
+}
+
 TEST_F (VerinProPage, ARightClickedKeyOpensItsReplacementWindowWhichTakesTheProgressWhileOpen)
 {
     plug ("VerinPro", "1.1.5", "3.1.0");
@@ -546,6 +678,32 @@ TEST_F (VerinProPage, ARightClickedKeyOpensItsReplacementWindowWhichTakesTheProg
     plug ("VerinPro", "1.1.5", "3.1.0");
     fire (5); // the window has gone: the page shows the progress itself again
     EXPECT_EQ (page->getFirmware().getProgressText(), "12.5%");
+}
+
+TEST_F (VerinProPage, ARightClickDuringAnUpgradeOpensNoWindow)
+{
+    plug ("VerinPro", "1.1.5", "3.1.0");
+    fake.ui[VerinProBlocks::triggerByte] = 1;
+    fire (6);
+    dialogs->confirmAnswers = {true};
+    clickNow (page->getFirmware().getStartButton());
+    ASSERT_TRUE (passDone());
+    ASSERT_TRUE (page->getFirmware().isUpgrading());
+
+    auto& key = controls().customKeys[1];
+    const juce::MouseEvent right (juce::Desktop::getInstance().getMainMouseSource(), {},
+                                  juce::ModifierKeys::rightButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &key, &key,
+                                  juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
+    page->mouseDown (right);
+    clickNow (key);
+    EXPECT_EQ (dialogs->shown.back().kind, "message");
+    EXPECT_EQ (dialogs->shown.back().text, utf8 ("正在升级固件，请等升级完成后再替换特效！"));
+    for (const auto& shown : dialogs->shown)
+        EXPECT_NE (shown.kind, "modal");
+
+    fake.status = 500;
+    fire (5);
+    EXPECT_EQ (page->getFirmware().getProgressText(), "50%") << "the upgrade's progress stays on the page";
 }
 
 TEST_F (VerinProPage, LinkEventIsKeptAndUpgradeUsesTriggerByte61)

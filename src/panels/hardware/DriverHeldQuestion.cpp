@@ -11,17 +11,21 @@
 namespace
 {
 constexpr int heldEndpoint = 1;
-}
+// The question runs a modal loop in which the card may leave and come back: it is asked
+// once at a time.
+bool asking = false;
+} // namespace
 
 void DriverHeldQuestion::askIfHeld (const juce::String& name1, const juce::String& name2)
 {
     auto* host = PanelHost::getInstance();
     if (host == nullptr || host->isDriverOpen())
         return;
-    if (CardEndpoints::findCardEndpoint (name1, name2) != heldEndpoint)
+    if (asking || CardEndpoints::findCardEndpoint (name1, name2) != heldEndpoint)
         return;
     bool accepted = false;
     {
+        const juce::ScopedValueSetter<bool> askingNow (asking, true);
         DrawnAlertScope drawn;
         accepted = Dialogs::get().confirmWithButtons (
             juce::MessageBoxIconType::InfoIcon, utf8 ("提示"),

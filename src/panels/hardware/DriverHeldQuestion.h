@@ -10,6 +10,7 @@ class DriverHeldQuestion
 {
 public:
     // Asks only while the driver is closed and an endpoint under name1 (or the driver's
-    // shared name) exists; opens the sound settings when the user agrees.
+    // shared name) exists, and no such question is open; opens the sound settings when the
+    // user agrees.
     static void askIfHeld (const juce::String& name1, const juce::String& name2);
 };

@@ -108,8 +108,10 @@ void KorvoHardware::cardPresent()
     setEnabled (true);
     // The card starts in its hardware mode's routing, whatever mode its defaults name.
     resetDriverRoutes (hardwareMode);
-    DriverHeldQuestion::askIfHeld ("SorellKestra", "SR-Kestra");
+    // The container first: the question's modal loop takes the card's later events, and an
+    // unplug meanwhile must find the page on show to take it away.
     reportToContainer (utf8 (getFamily().modeKey));
+    DriverHeldQuestion::askIfHeld ("SorellKestra", "SR-Kestra");
 }
 
 void KorvoHardware::modeChosen (int item)

@@ -157,6 +157,8 @@ void StandardHardwarePage::buttonClicked (juce::Button* button)
 
 void StandardHardwarePage::openReplacementWindow (int slot)
 {
+    if (firmware.refusesReplacement())
+        return;
     const auto model = getFamily().replacementModel;
     const auto firstButton = controls.customButtons.front()->getScreenPosition();
     ReplacementWindow::open (slot, juce::String::fromUTF8 (model.data(), static_cast<int> (model.size())), firstButton,

@@ -20,6 +20,7 @@ VerinProEffectList::VerinProEffectList (PresetStore& store, Host& pageHost, juce
     box.setAlpha (0.7f);
     box.setBounds (label.getRight(), label.getY(), label.getWidth() + 120, label.getHeight());
     box.addListener (this);
+    box.onChosen = [this] (int id) { choose (id); };
 
     const std::pair<juce::TextButton*, const char*> buttons[] = {
         {&saveButton, "存到列表"}, {&refreshButton, "刷新列表"}, {&importButton, "效果导入"}};
@@ -58,9 +59,8 @@ void VerinProEffectList::addTo (VerinProControls& controls)
 
 void VerinProEffectList::rebuild()
 {
+    // An empty list empties the box too: items of a card that left would name no preset.
     const auto combined = presets.combinedList();
-    if (combined.empty())
-        return;
     box.clear (juce::dontSendNotification);
     const auto& entries = combined.all();
     for (size_t k = 0; k < entries.size(); ++k)
@@ -70,6 +70,25 @@ void VerinProEffectList::rebuild()
         box.setSelectedItemIndex (0, juce::dontSendNotification);
 }
 
+void VerinProEffectList::cardLeft()
+{
+    ++connection;
+    rebuild();
+    if (namingDialog != nullptr)
+        namingDialog->withdraw();
+}
+
+std::optional<PresetFileSet> VerinProEffectList::cardFiles() const
+{
+    const auto files = presets.files();
+    return presets.belongsTo (files) ? std::optional<PresetFileSet> (files) : std::nullopt;
+}
+
+bool VerinProEffectList::stillConnected (const PresetFileSet& files, int connectionAtClick) const
+{
+    return connection == connectionAtClick && presets.belongsTo (files);
+}
+
 void VerinProEffectList::comboBoxChanged (juce::ComboBox*)
 {
     choose (box.getSelectedId());
@@ -77,8 +96,6 @@ void VerinProEffectList::comboBoxChanged (juce::ComboBox*)
 
 void VerinProEffectList::choose (int id)
 {
-    // After the card went away the box keeps its items while the lists are empty: such a
-    // choice names no preset and sends nothing.
     const auto entry = presets.combinedEntry (id);
     if (!entry)
         return;
@@ -97,13 +114,33 @@ void VerinProEffectList::buttonClicked (juce::Button* button)
 
 void VerinProEffectList::saveToList()
 {
+    // The preset goes to the files of the card on show now, and only while it stays.
+    const auto files = cardFiles();
+    const int connectionAtClick = connection;
+    if (!files)
+    {
+        showPageNotice (utf8 (PresetNotices::cardLeftDuringSave()));
+        return;
+    }
     PresetNameEditor::NameBuffer nameBytes{};
     PresetNameDialog window (nameBytes);
     window.setTopLeftPosition (saveButton.getScreenPosition() + juce::Point<int> (0, 20));
+    namingDialog = &window;
     Dialogs::get().runModal (window);
+    namingDialog = nullptr;
+    if (!stillConnected (*files, connectionAtClick))
+    {
+        showPageNotice (utf8 (PresetNotices::cardLeftDuringSave()));
+        return;
+    }
     const auto name = window.getResultName();
     if (name.isEmpty())
         return;
+    storeUnderName (name, *files);
+}
+
+void VerinProEffectList::storeUnderName (const juce::String& name, const PresetFileSet& files)
+{
     const auto result = presets.addSaved ({name.toStdString(), host.currentRecord()});
     if (result.kind == PresetStore::SaveResult::Kind::listFull)
     {
@@ -118,7 +155,7 @@ void VerinProEffectList::saveToList()
         return;
     }
     rebuild();
-    if (!presets.writeSaveFile (presets.files()))
+    if (!presets.writeSaveFile (files))
     {
         showPageNotice (utf8 ("效果已加入列表,但写入保存文件失败!"));
         return;
@@ -153,20 +190,38 @@ void VerinProEffectList::importFile()
         showPageNotice (utf8 ("正在下载音效,^_^,等下载完成 "));
         return;
     }
+    // The presets go to the files of the card on show now, and only while it stays.
+    const auto files = cardFiles();
+    const int connectionAtClick = connection;
+    if (!files)
+    {
+        showPageNotice (utf8 (PresetNotices::cardLeftDuringImport()));
+        return;
+    }
     const auto file = Dialogs::get().chooseFileToOpen (
         utf8 ("打开效果文件"), juce::File::getSpecialLocation (juce::File::userDesktopDirectory), "*.bin");
-    const int result =
-        file == juce::File() ? PresetStore::badFile : presets.importFile (file.getFullPathName().toStdString());
-    if (result != PresetStore::imported)
+    if (!stillConnected (*files, connectionAtClick))
     {
-        showPageNotice (importRefusal (result));
+        showPageNotice (utf8 (PresetNotices::cardLeftDuringImport()));
+        return;
+    }
+    if (file == juce::File())
+    {
+        showPageNotice (importRefusal (PresetStore::badFile));
+        return;
+    }
+    const auto result = presets.importFile (file.getFullPathName().toStdString());
+    if (result.status != PresetStore::imported)
+    {
+        showPageNotice (importRefusal (result.status));
         return;
     }
     rebuild();
-    if (!presets.writeSaveFile (presets.files()))
+    if (!presets.writeSaveFile (*files))
     {
         showPageNotice (utf8 ("效果已导入列表,但写入保存文件失败!"));
         return;
     }
-    showPageNotice (utf8 ("导入成功,请在列表中选取"));
+    showPageNotice (result.filledList() ? utf8 (PresetNotices::importFilledList (result))
+                                        : utf8 ("导入成功,请在列表中选取"));
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "panels/hardware/ChoiceComboBox.h"
 #include "presets/EffectRecord.h"
+#include "presets/PresetNameDialog.h"
 #include "presets/PresetStore.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -32,10 +34,14 @@ public:
     // Places the label, the box and the three buttons on the general tab.
     void addTo (VerinProControls& controls);
 
-    // The box shows the combined list again (an empty combined list leaves it as it is).
+    // The box shows the combined list again, its first item on show.
     void rebuild();
 
-    juce::ComboBox& getBox() { return box; }
+    // The card went away: the box is emptied, an open naming dialog ends without saving,
+    // and a save or import begun for that card writes nothing.
+    void cardLeft();
+
+    ChoiceComboBox& getBox() { return box; }
     juce::TextButton& getSaveButton() { return saveButton; }
     juce::TextButton& getRefreshButton() { return refreshButton; }
     juce::TextButton& getImportButton() { return importButton; }
@@ -46,15 +52,24 @@ private:
 
     void choose (int id);
     void saveToList();
+    void storeUnderName (const juce::String& name, const PresetFileSet& files);
     void refreshList();
     void importFile();
     // What the user is told when the store refuses an import.
     static juce::String importRefusal (int result);
+    // The files of the card on show, or nothing when no card's lists are held.
+    std::optional<PresetFileSet> cardFiles() const;
+    // The card of `files`, connected as `connection`, is still the one connected.
+    bool stillConnected (const PresetFileSet& files, int connection) const;
 
     PresetStore& presets;
     Host& host;
     juce::Label label;
-    juce::ComboBox box;
+    ChoiceComboBox box;
+    // Counts the cards that went away: work begun for one card checks it has not changed.
+    int connection = 0;
+    // The naming dialog while it runs.
+    juce::Component::SafePointer<PresetNameDialog> namingDialog;
     juce::TextButton saveButton, refreshButton, importButton;
 
     JUCE_DECLARE_NON_COPYABLE (VerinProEffectList)

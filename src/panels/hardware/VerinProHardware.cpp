@@ -114,6 +114,7 @@ void VerinProHardware::cardGone()
     showTab (currentTab);
     reportToContainer (Sentinel::modeOff);
     presets.clear();
+    effectList.cardLeft();
     updateSaveEffectButton();
     if (replaceWindow != nullptr)
         replaceWindow->cardLeft();
@@ -148,7 +149,7 @@ void VerinProHardware::showCardsPresets()
     presets.buildCombinedList (files);
     effectList.rebuild();
     if (!saveFile.setAside.empty())
-        showPageNotice (utf8 (PresetNotices::setAside (saveFile.setAside)));
+        showPageNotice (utf8 (PresetNotices::setAside (saveFile)));
     else if (saveFile.keptInPlace)
         showPageNotice (utf8 (PresetNotices::keptInPlace (files.savePath (settingRoot()))));
 }
@@ -240,6 +241,8 @@ void VerinProHardware::customKeyClicked (int key)
 
 void VerinProHardware::openReplacementWindow (int slot)
 {
+    if (firmware.refusesReplacement())
+        return;
     const auto model = getFamily().replacementModel;
     ReplacementWindow::open (slot, juce::String::fromUTF8 (model.data(), static_cast<int> (model.size())),
                              controls.customKeys.front().getScreenPosition(), getLibrary(), replaceWindow);
