@@ -138,7 +138,7 @@ void ConnectorComponent::mouseDown (const juce::MouseEvent&)
 void ConnectorComponent::mouseDrag (const juce::MouseEvent& event)
 {
     auto* page = findParentComponentOfClass<GraphEditorPanel>();
-    if (page == nullptr)
+    if (page == nullptr || !page->isEnabled())
         return;
     if (draggingOff)
     {
