@@ -172,7 +172,7 @@ bool ConnectorComponent::keyPressed (const juce::KeyPress& key)
 {
     if (key != juce::KeyPress::deleteKey && key != juce::KeyPress::backspaceKey)
         return false;
-    if (isSourceLoose() || isDestinationLoose())
+    if (isSourceLoose() || isDestinationLoose() || !isEnabled())
         return false;
     // Removing the connection deletes this curve: nothing may touch it afterwards.
     if (auto* page = findParentComponentOfClass<GraphEditorPanel>())
