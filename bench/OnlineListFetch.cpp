@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fetch of a 2048-category online list document from a local nginx over TLS, beside curl
-// fetching the same URL in the same iteration: once as the panel fetches it (transfer and
-// parse), once the transfer alone. scripts/bench.sh starts nginx with a self-signed
+// fetching the same URL in the same iteration: once as the panel fetches it (transfer, parse
+// and the reading of every preset), once the transfer alone. scripts/bench.sh starts nginx with a self-signed
 // certificate and names its document folder and ports here:
 //   SORELL_BENCH_NGINX_ROOT        the folder nginx serves (the document is written into it)
 //   SORELL_BENCH_NGINX_PLAIN_PORT  a port that sends the document as it is
@@ -10,8 +10,8 @@
 #include "PairedSamples.h"
 #include "presets/HttpExchange.h"
 #include "presets/HttpFetch.h"
-#include "presets/HttpReply.h"
 #include "presets/HttpTlsSession.h"
+#include "presets/OnlineListReader.h"
 #include "support/TlsListDocument.h"
 
 #include <benchmark/benchmark.h>
@@ -82,14 +82,15 @@ bool runCurl (const std::vector<std::string>& arguments)
 bool fetchAndParse (const EffectServer& server)
 {
     const auto document = HttpFetch (listPath, server);
-    return document != nullptr && document->getNumChildElements() == categories;
+    const auto entries = document ? OnlineListReader::read (*document) : std::nullopt;
+    return entries && entries->size() == static_cast<size_t> (categories);
 }
 
 // TLS, request, reply and (for gzip) the content decoding.
 bool transfer (const EffectServer& server)
 {
-    const auto reply = HttpExchange::run (server, listPath);
-    return reply && HttpReply (*reply).payload().has_value();
+    auto reply = HttpExchange::run (server, listPath);
+    return reply && reply->takePayload().has_value();
 }
 
 void versusCurl (benchmark::State& state, bool (*panelFetch) (const EffectServer&))

@@ -32,7 +32,7 @@ sorell_shared_library(sorell_http_reply
   ${SORELL_SRC}/presets/HttpContentCoding.cpp)
 target_link_libraries(sorell_http_reply PUBLIC z)
 
-# The preset files: effect record, XML text, categories.
+# The preset files and the online list: effect record, XML text, categories.
 sorell_shared_library(sorell_preset_reader
   ${SORELL_SRC}/presets/EffectParameters.cpp
   ${SORELL_SRC}/presets/EffectRecord.cpp
@@ -40,7 +40,8 @@ sorell_shared_library(sorell_preset_reader
   ${SORELL_SRC}/presets/CategoryRead.cpp
   ${SORELL_SRC}/presets/CategoryReader.cpp
   ${SORELL_SRC}/presets/PresetFileText.cpp
-  ${SORELL_SRC}/presets/PresetFileReader.cpp)
+  ${SORELL_SRC}/presets/PresetFileReader.cpp
+  ${SORELL_SRC}/presets/OnlineListReader.cpp)
 
 set(SORELL_SHARED_LIBRARIES sorell_frames sorell_gbk sorell_runtime_path sorell_http_reply sorell_preset_reader)
 set(SORELL_SHARED_SOURCES)

@@ -7,17 +7,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     const std::string_view raw (reinterpret_cast<const char*> (data), size);
 
-    const HttpReply reply (raw);
+    const HttpReply reply ((std::string (raw)));
     if (reply.header().size() + reply.body().size() > raw.size())
         __builtin_trap();
     reply.contentEncoding();
     reply.isFramedWhole();
+    if (reply.isSuccess() && (reply.status() < 200 || reply.status() > 299))
+        __builtin_trap();
     if (const auto payload = reply.payload(); payload && payload->size() > HttpContentCoding::maxDecodedSize)
         __builtin_trap();
 

@@ -34,6 +34,8 @@ MainContentComponent::MainContentComponent (std::unique_ptr<DriverDevices> drive
 
     routingPage = std::make_unique<GraphEditorPanel> (driverChannel);
     routingPage->setComponentID ("routingPage");
+    // Like the driver page, it takes edits only while a driver is there to take them.
+    routingPage->setEnabled (opened);
     addAndMakeVisible (*routingPage);
 
     buildLabels();

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SafeFileWriter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,18 +15,72 @@
 namespace
 {
 constexpr int attempts = 100;
+constexpr std::string_view temporaryMark = ".tmp-";
+// No write takes this long: a temporary this old is stale even if its writer's process id
+// has been given to another process since.
+constexpr auto staleAge = std::chrono::hours (24);
+
+std::filesystem::path folderOf (const std::filesystem::path& target)
+{
+    return target.parent_path().empty() ? std::filesystem::path (".") : target.parent_path();
+}
+
+bool allDigits (std::string_view text)
+{
+    return !text.empty() && std::all_of (text.begin(), text.end(), [] (char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process that made a temporary named ".<file>.tmp-<process id>-<count>"; nothing for
+// any other name.
+std::optional<pid_t> writerOf (std::string_view name)
+{
+    const auto mark = name.rfind (temporaryMark);
+    if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark < 2)
+        return std::nullopt;
+    const auto numbers = name.substr (mark + temporaryMark.size());
+    const auto dash = numbers.find ('-');
+    if (dash == std::string_view::npos || !allDigits (numbers.substr (0, dash)) ||
+        !allDigits (numbers.substr (dash + 1)) || dash > 9)
+        return std::nullopt;
+    return static_cast<pid_t> (std::stol (std::string (numbers.substr (0, dash))));
+}
+
+bool isRunning (pid_t pid)
+{
+    return pid > 0 && (::kill (pid, 0) == 0 || errno != ESRCH);
+}
+
+// Temporaries that a write which crashed or was killed left beside the files it wrote. A
+// temporary of a process still running may be a write in progress and is left alone.
+void removeStaleTemporaries (const std::filesystem::path& folder)
+{
+    std::error_code error;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (std::filesystem::directory_iterator it (folder, error), end; !error && it != end; it.increment (error))
+    {
+        const auto& entry = *it;
+        const auto writer = writerOf (entry.path().filename().string());
+        std::error_code ignored;
+        if (!writer || *writer == ::getpid() || entry.is_symlink (ignored) || !entry.is_regular_file (ignored))
+            continue;
+        const auto changed = entry.last_write_time (ignored);
+        if (ignored || (isRunning (*writer) && now - changed < staleAge))
+            continue;
+        std::filesystem::remove (entry.path(), ignored);
+    }
+}
 
 // Creates a new, exclusively owned temporary file beside the target; -1 on failure.
 int createTemporary (const std::filesystem::path& target, std::filesystem::path& temporary)
 {
     static std::atomic<unsigned> counter{0};
-    const auto folder = target.parent_path().empty() ? std::filesystem::path (".") : target.parent_path();
+    const auto folder = folderOf (target);
     for (int i = 0; i < attempts; ++i)
     {
         // Appended in place: GCC 12 at -O3 in C++20 mode warns falsely about "." + string.
         std::string name (".");
         name.append (target.filename().string())
-            .append (".tmp-")
+            .append (temporaryMark)
             .append (std::to_string (::getpid()))
             .append ("-")
             .append (std::to_string (counter++));
@@ -60,14 +118,16 @@ void keepMode (int fd, const std::filesystem::path& target)
         ::fchmod (fd, old.st_mode & 07777);
 }
 
-void syncFolder (const std::filesystem::path& target)
+// Makes the rename itself durable. A file system that cannot sync a folder (EINVAL) has
+// nothing to lose.
+bool syncFolder (const std::filesystem::path& target)
 {
-    const auto folder = target.parent_path().empty() ? std::filesystem::path (".") : target.parent_path();
-    const int fd = ::open (folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open (folderOf (target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    ::fsync (fd);
+        return false;
+    const bool synced = ::fsync (fd) == 0 || errno == EINVAL;
     ::close (fd);
+    return synced;
 }
 } // namespace
 
@@ -76,6 +136,8 @@ bool SafeFileWriter::write (const std::filesystem::path& target, std::string_vie
     std::error_code ignored;
     if (!target.parent_path().empty())
         std::filesystem::create_directories (target.parent_path(), ignored);
+
+    removeStaleTemporaries (folderOf (target));
 
     std::filesystem::path temporary;
     const int fd = createTemporary (target, temporary);
@@ -90,6 +152,7 @@ bool SafeFileWriter::write (const std::filesystem::path& target, std::string_vie
         ::unlink (temporary.c_str());
         return false;
     }
-    syncFolder (target);
-    return true;
+    // The new content is in place, but a crash could still undo the rename: the caller is
+    // told the write failed rather than that the presets are safe.
+    return syncFolder (target);
 }

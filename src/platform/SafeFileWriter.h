@@ -13,6 +13,9 @@ class SafeFileWriter
 {
 public:
     // Writes `content` to `target`, creating its folder when missing. On failure the old
-    // file stays exactly as it was and no temporary file is left behind.
+    // file stays exactly as it was and no temporary file is left behind; only a failed sync
+    // of the folder after the rename leaves the new content in place, reported as a failure
+    // all the same. Temporaries that an earlier write which never ended left in the folder
+    // are removed first.
     static bool write (const std::filesystem::path& target, std::string_view content);
 };

@@ -10,19 +10,30 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace
 {
-// Reads a whole small file; nothing when it cannot be read or is longer than the limit.
+// Reads a whole small regular file; nothing when it cannot be read, is anything else or is
+// longer than the limit. A named pipe must not hold the caller (the worker thread) and a
+// link must not lead it elsewhere, so neither is opened as a file.
 std::optional<juce::String> readSmallFile (const juce::File& file, size_t limit)
 {
     const auto path = file.getFullPathName().toStdString();
-    const int fd = ::open (path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open (path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
         return std::nullopt;
+    struct stat info
+    {
+    };
+    if (::fstat (fd, &info) != 0 || !S_ISREG (info.st_mode))
+    {
+        ::close (fd);
+        return std::nullopt;
+    }
 
     std::string text;
     char buffer[512];
@@ -45,6 +56,17 @@ std::optional<juce::String> readSmallFile (const juce::File& file, size_t limit)
             return std::nullopt;
         }
     }
+}
+
+// True when the device's service entry is there but is no regular file (a pipe, a link, a
+// folder): such a device is skipped. A missing entry is left to the search, which it stops.
+bool hasIrregularService (const juce::File& device)
+{
+    struct stat info
+    {
+    };
+    const auto path = device.getChildFile ("service").getFullPathName().toStdString();
+    return ::lstat (path.c_str(), &info) == 0 && !S_ISREG (info.st_mode);
 }
 
 // The service name property holds at most 256 bytes.
@@ -96,7 +118,8 @@ bool SocketDriverDevices::listDevices (juce::StringArray& ids)
     while (const auto* entry = ::readdir (dir))
     {
         const juce::String name (entry->d_name);
-        if (name != "." && name != ".." && folder.getChildFile (name).isDirectory())
+        const auto device = folder.getChildFile (name);
+        if (name != "." && name != ".." && device.isDirectory() && !hasIrregularService (device))
             ids.add (name);
     }
     ::closedir (dir);

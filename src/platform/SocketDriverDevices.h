@@ -6,7 +6,8 @@
 // The driver devices published in the runtime folder: each subfolder of "devices", in name
 // order, is one audio device with a "service" file and an "interface" file; the control
 // device is a Unix stream socket. Only a runtime folder of the user's own that no one else
-// may write into is searched, and only a driver of the same user is talked to.
+// may write into is searched, and only a driver of the same user is talked to. Its files are
+// read only when they are regular files; a device whose "service" is anything else is skipped.
 class SocketDriverDevices : public DriverDevices
 {
 public:

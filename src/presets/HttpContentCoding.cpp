@@ -3,8 +3,9 @@
 
 #include <zlib.h>
 
-#include <array>
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 
 namespace
 {
@@ -12,8 +13,24 @@ constexpr int gzipWindow = 16 + MAX_WBITS;
 constexpr int zlibWindow = MAX_WBITS;
 constexpr int rawDeflateWindow = -MAX_WBITS;
 
-// Inflates one whole stream; nothing if it is damaged, truncated (inflate then reports
-// Z_BUF_ERROR) or too large.
+// Deflate cannot compress by more than about 1032 to 1.
+constexpr size_t maxRatio = 1032;
+
+// The size to make room for at first: a gzip stream names its decoded size (modulo 4 GiB)
+// in its last four bytes, so the output is usually made once, at its final size.
+size_t expectedSize (std::string_view input, int windowBits)
+{
+    const size_t limit = std::min (HttpContentCoding::maxDecodedSize, input.size() * maxRatio);
+    if (windowBits != gzipWindow || input.size() < 18)
+        return std::min (limit, std::max<size_t> (input.size() * 4, 16384));
+    const auto byte = [&] (size_t i)
+    { return static_cast<uint32_t> (static_cast<uint8_t> (input[input.size() - 4 + i])); };
+    const uint32_t named = byte (0) | (byte (1) << 8) | (byte (2) << 16) | (byte (3) << 24);
+    return std::min<size_t> (limit, std::max<size_t> (named, 1));
+}
+
+// Inflates one whole stream straight into its output; nothing if it is damaged, truncated
+// (inflate then reports Z_BUF_ERROR) or too large.
 std::optional<std::string> inflateStream (std::string_view input, int windowBits)
 {
     if (input.size() > UINT_MAX)
@@ -27,21 +44,32 @@ std::optional<std::string> inflateStream (std::string_view input, int windowBits
     stream.avail_in = static_cast<uInt> (input.size());
 
     std::string output;
-    std::array<char, 16384> block;
+    output.resize (expectedSize (input, windowBits));
+    size_t produced = 0;
     int result = Z_OK;
     while (result == Z_OK)
     {
-        stream.next_out = reinterpret_cast<Bytef*> (block.data());
-        stream.avail_out = static_cast<uInt> (block.size());
+        if (produced == output.size())
+        {
+            // Room for one byte more than the limit, so an oversized stream shows itself.
+            if (output.size() > HttpContentCoding::maxDecodedSize)
+            {
+                result = Z_MEM_ERROR;
+                break;
+            }
+            output.resize (std::min (output.size() * 2, HttpContentCoding::maxDecodedSize + 1));
+        }
+        const size_t room = std::min<size_t> (output.size() - produced, UINT_MAX);
+        stream.next_out = reinterpret_cast<Bytef*> (output.data() + produced);
+        stream.avail_out = static_cast<uInt> (room);
         result = inflate (&stream, Z_NO_FLUSH);
-        output.append (block.data(), block.size() - stream.avail_out);
-        if (output.size() > HttpContentCoding::maxDecodedSize)
-            result = Z_MEM_ERROR;
+        produced += room - stream.avail_out;
     }
     inflateEnd (&stream);
 
-    if (result != Z_STREAM_END)
+    if (result != Z_STREAM_END || produced > HttpContentCoding::maxDecodedSize)
         return std::nullopt;
+    output.resize (produced);
     return output;
 }
 } // namespace
@@ -59,4 +87,9 @@ std::optional<std::string> HttpContentCoding::decode (const std::string& coding,
         return inflateStream (body, rawDeflateWindow);
     }
     return std::string (body);
+}
+
+bool HttpContentCoding::undoes (const std::string& coding)
+{
+    return coding == "gzip" || coding == "x-gzip" || coding == "deflate";
 }

@@ -21,4 +21,7 @@ public:
     // coding is the lower-cased Content-Encoding value ("" for none). Nothing when the
     // body is not valid data of its coding or decodes to more than maxDecodedSize.
     static std::optional<std::string> decode (const std::string& coding, std::string_view body);
+
+    // True for the codings decode() undoes; any other body is passed on as it is.
+    static bool undoes (const std::string& coding);
 };

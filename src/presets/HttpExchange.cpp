@@ -18,8 +18,8 @@ std::string HttpExchange::requestText (const std::string& path, const std::strin
            "\r\n";
 }
 
-std::optional<std::string> HttpExchange::run (const EffectServer& server, const std::string& path,
-                                              const HttpTimeouts& timeouts, HttpCancel* cancel)
+std::optional<HttpReply> HttpExchange::run (const EffectServer& server, const std::string& path,
+                                            const HttpTimeouts& timeouts, HttpCancel* cancel)
 {
     HttpTlsSession::initialiseLibrary();
 
@@ -35,9 +35,12 @@ std::optional<std::string> HttpExchange::run (const EffectServer& server, const 
     HttpTlsSession session (connection.handle(), server.host, timeouts);
     if (!session.handshake() || !session.write (requestText (path, server.host)))
         return std::nullopt;
-    auto reply = session.readToEnd();
+    auto raw = session.readToEnd();
+    if (!raw)
+        return std::nullopt;
+    HttpReply reply (std::move (*raw));
     // Without close_notify only the reply's own framing tells a whole reply from a cut one.
-    if (reply && !session.endedWithCloseNotify() && !HttpReply (*reply).isFramedWhole())
+    if (!session.endedWithCloseNotify() && !reply.isFramedWhole())
         return std::nullopt;
     return reply;
 }

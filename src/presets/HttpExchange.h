@@ -3,6 +3,7 @@
 
 #include "presets/EffectServer.h"
 #include "presets/HttpCancel.h"
+#include "presets/HttpReply.h"
 #include "presets/HttpTimeouts.h"
 
 #include <optional>
@@ -16,8 +17,8 @@ public:
     // The request exactly as the panel has always sent it.
     static std::string requestText (const std::string& path, const std::string& host);
 
-    // The raw reply bytes, or nothing when any step fails, `cancel` ends the exchange or
+    // The reply as received, or nothing when any step fails, `cancel` ends the exchange or
     // the reply was visibly cut short.
-    static std::optional<std::string> run (const EffectServer& server, const std::string& path,
-                                           const HttpTimeouts& timeouts = {}, HttpCancel* cancel = nullptr);
+    static std::optional<HttpReply> run (const EffectServer& server, const std::string& path,
+                                         const HttpTimeouts& timeouts = {}, HttpCancel* cancel = nullptr);
 };

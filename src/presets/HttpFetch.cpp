@@ -3,35 +3,29 @@
 
 #include "platform/DebugLog.h"
 #include "presets/HttpExchange.h"
-#include "presets/HttpReply.h"
+#include "presets/OnlineListReader.h"
 
-namespace
+std::unique_ptr<PresetXmlDocument> HttpFetch (const juce::String& path, const EffectServer& server,
+                                              const HttpTimeouts& timeouts, HttpCancel* cancel)
 {
-std::unique_ptr<juce::XmlElement> parseDocument (const std::string& text)
-{
-    if (!juce::CharPointer_UTF8::isValidString (text.data(), static_cast<int> (text.size())))
-        return nullptr;
-    return juce::XmlDocument::parse (juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
-}
-} // namespace
-
-std::unique_ptr<juce::XmlElement> HttpFetch (const juce::String& path, const EffectServer& server,
-                                             const HttpTimeouts& timeouts, HttpCancel* cancel)
-{
-    const auto reply = HttpExchange::run (server, path.toStdString(), timeouts, cancel);
-    if (!reply)
+    auto reply = HttpExchange::run (server, path.toStdString(), timeouts, cancel);
+    // An error page is no list, however well-formed its body.
+    if (!reply || !reply->isSuccess())
         return nullptr;
 
-    const auto body = HttpReply (*reply).payload();
-    auto document = body ? parseDocument (*body) : nullptr;
-    if (document == nullptr)
+    auto body = reply->takePayload();
+    auto document = std::make_unique<PresetXmlDocument>();
+    if (!body || !OnlineListReader::parse (*document, std::move (*body)))
+    {
         DebugLog::write ("parse fail");
+        return nullptr;
+    }
     return document;
 }
 
-std::unique_ptr<juce::XmlElement> FetchXml (const juce::String& path, const EffectServer& primary,
-                                            const EffectServer& fallback, const HttpTimeouts& timeouts,
-                                            HttpCancel* cancel)
+std::unique_ptr<PresetXmlDocument> FetchXml (const juce::String& path, const EffectServer& primary,
+                                             const EffectServer& fallback, const HttpTimeouts& timeouts,
+                                             HttpCancel* cancel)
 {
     if (auto document = HttpFetch (path, primary, timeouts, cancel))
         return document;
@@ -40,7 +34,7 @@ std::unique_ptr<juce::XmlElement> FetchXml (const juce::String& path, const Effe
     return HttpFetch (path, fallback, timeouts, cancel);
 }
 
-std::unique_ptr<juce::XmlElement> FetchXml (const juce::String& path)
+std::unique_ptr<PresetXmlDocument> FetchXml (const juce::String& path)
 {
     return FetchXml (path, EffectServer::primary(), EffectServer::fallback());
 }

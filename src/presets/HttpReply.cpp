@@ -32,26 +32,44 @@ std::string_view trimmed (std::string_view text)
 }
 } // namespace
 
-HttpReply::HttpReply (std::string_view raw)
+HttpReply::HttpReply (std::string bytes) : raw (std::move (bytes))
 {
     const size_t split = raw.find (separator);
-    if (split == std::string_view::npos)
-    {
-        headerText = std::string (raw);
-        return;
-    }
-    headerText = std::string (raw.substr (0, split));
-    bodyText = std::string (raw.substr (split + separator.size()));
+    headerLength = split == std::string::npos ? raw.size() : split;
+    bodyStart = split == std::string::npos ? raw.size() : split + separator.size();
+}
+
+int HttpReply::status() const
+{
+    // "HTTP/" version, one blank, three digits, then a blank or the end of the line.
+    const auto line = header().substr (0, header().find (lineEnd));
+    const size_t blank = line.find (' ');
+    if (line.substr (0, 5) != "HTTP/" || blank == std::string_view::npos || line.size() < blank + 4)
+        return 0;
+    int code = 0;
+    const auto digits = line.substr (blank + 1, 3);
+    const auto [end, error] = std::from_chars (digits.data(), digits.data() + digits.size(), code);
+    if (error != std::errc() || end != digits.data() + digits.size() || code < 100)
+        return 0;
+    if (line.size() > blank + 4 && line[blank + 4] != ' ')
+        return 0;
+    return code;
+}
+
+bool HttpReply::isSuccess() const
+{
+    const int code = status();
+    return code >= 200 && code <= 299;
 }
 
 bool HttpReply::isChunked() const
 {
-    return lowerCase (headerText).find ("transfer-encoding: chunked") != std::string::npos;
+    return lowerCase (header()).find ("transfer-encoding: chunked") != std::string::npos;
 }
 
 std::string HttpReply::field (std::string_view name) const
 {
-    const std::string lower = lowerCase (headerText);
+    const std::string lower = lowerCase (header());
     size_t start = 0;
     while (start <= lower.size())
     {
@@ -72,17 +90,36 @@ std::string HttpReply::contentEncoding() const
 bool HttpReply::isFramedWhole() const
 {
     if (isChunked())
-        return ChunkedBody::isComplete (bodyText);
+        return ChunkedBody::isComplete (body());
     const auto length = field ("content-length");
     if (length.empty())
         return true;
     unsigned long long expected = 0;
     const auto [end, error] = std::from_chars (length.data(), length.data() + length.size(), expected);
-    return error == std::errc() && end == length.data() + length.size() && bodyText.size() >= expected;
+    return error == std::errc() && end == length.data() + length.size() && body().size() >= expected;
 }
 
 std::optional<std::string> HttpReply::payload() const
 {
-    const std::string transferDecoded = isChunked() ? ChunkedBody::decode (bodyText) : bodyText;
-    return HttpContentCoding::decode (contentEncoding(), transferDecoded);
+    return HttpReply (raw).takePayload();
+}
+
+std::optional<std::string> HttpReply::takePayload()
+{
+    const auto coding = contentEncoding();
+    std::string transferDecoded;
+    if (isChunked())
+    {
+        transferDecoded = ChunkedBody::decode (body());
+    }
+    else
+    {
+        raw.erase (0, bodyStart);
+        transferDecoded = std::move (raw);
+    }
+    raw.clear();
+    headerLength = bodyStart = 0;
+    if (!HttpContentCoding::undoes (coding))
+        return transferDecoded;
+    return HttpContentCoding::decode (coding, transferDecoded);
 }

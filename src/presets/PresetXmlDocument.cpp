@@ -107,7 +107,7 @@ bool plainAsciiWord (const char* p)
 class PresetXmlDocument::Parser
 {
 public:
-    explicit Parser (PresetXmlDocument& d) : doc (d), text (d.source) {}
+    Parser (PresetXmlDocument& d, std::size_t depthLimit) : doc (d), text (d.source), maxDepth (depthLimit) {}
 
     bool run()
     {
@@ -126,6 +126,7 @@ public:
 private:
     PresetXmlDocument& doc;
     std::string_view text;
+    const std::size_t maxDepth;
     std::size_t pos = 0;
     std::vector<uint32_t> open;
     std::string why;
@@ -343,6 +344,8 @@ private:
 
     bool startTag()
     {
+        if (open.size() >= maxDepth)
+            return fail ("elements nested deeper than " + std::to_string (maxDepth));
         ++pos;
         Node node{0, 0, static_cast<uint32_t> (doc.attributes.size()), 0, none, none, none, 0};
         if (!name (node.nameStart, node.nameLength))
@@ -553,7 +556,7 @@ private:
     }
 };
 
-bool PresetXmlDocument::parse (std::string text)
+bool PresetXmlDocument::parse (std::string text, std::size_t maxDepth)
 {
     source = std::move (text);
     values.clear();
@@ -561,7 +564,7 @@ bool PresetXmlDocument::parse (std::string text)
     attributes.clear();
     problem.clear();
 
-    Parser parser (*this);
+    Parser parser (*this, maxDepth);
     if (parser.run())
         return true;
 

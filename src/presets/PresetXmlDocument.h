@@ -13,8 +13,8 @@
 // the five predefined entities and character references, comments, processing
 // instructions, CDATA and a document type declaration (skipped; no entities are defined by
 // it). Text content is checked but not kept: preset files carry everything in attributes.
-// The whole tree lives in two flat arrays, which keeps a file of thousands of presets fast
-// to read.
+// The whole tree lives in two flat arrays and is read without recursion, which keeps a file
+// of thousands of presets fast to read and a deeply nested one from exhausting the stack.
 class PresetXmlDocument
 {
 public:
@@ -40,8 +40,11 @@ public:
         uint32_t index = 0;
     };
 
-    // Reads `text`; false when it is not a well-formed document, with the reason in error().
-    bool parse (std::string text);
+    static constexpr std::size_t anyDepth = static_cast<std::size_t> (-1);
+
+    // Reads `text`; false when it is not a well-formed document or holds an element nested
+    // deeper than `maxDepth` (the top element is at depth 1), with the reason in error().
+    bool parse (std::string text, std::size_t maxDepth = anyDepth);
 
     // The top element, or a null element before a successful parse.
     Element root() const;

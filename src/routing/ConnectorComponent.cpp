@@ -138,7 +138,7 @@ void ConnectorComponent::mouseDown (const juce::MouseEvent&)
 void ConnectorComponent::mouseDrag (const juce::MouseEvent& event)
 {
     auto* page = findParentComponentOfClass<GraphEditorPanel>();
-    if (page == nullptr)
+    if (page == nullptr || !page->isEnabled())
         return;
     if (draggingOff)
     {
@@ -172,7 +172,7 @@ bool ConnectorComponent::keyPressed (const juce::KeyPress& key)
 {
     if (key != juce::KeyPress::deleteKey && key != juce::KeyPress::backspaceKey)
         return false;
-    if (isSourceLoose() || isDestinationLoose())
+    if (isSourceLoose() || isDestinationLoose() || !isEnabled())
         return false;
     // Removing the connection deletes this curve: nothing may touch it afterwards.
     if (auto* page = findParentComponentOfClass<GraphEditorPanel>())

@@ -119,7 +119,7 @@ void FilterComponent::resized()
 void FilterComponent::mouseDown (const juce::MouseEvent& event)
 {
     toFront (true);
-    if (!event.mods.isRightButtonDown())
+    if (!event.mods.isRightButtonDown() || !isEnabled())
         return;
 
     juce::PopupMenu menu;

@@ -133,9 +133,21 @@ ConnectorComponent* GraphEditorPanel::getConnectorFor (const RouteGraph::Connect
     return nullptr;
 }
 
+void GraphEditorPanel::enablementChanged()
+{
+    // The driver went during a drag: the curve in the user's hand can go nowhere.
+    if (isEnabled() || draggingConnector == nullptr)
+        return;
+    draggingConnector.reset();
+    dragging = false;
+    updateComponents();
+}
+
 void GraphEditorPanel::beginConnectorDrag (juce::uint32 sourceNode, int sourceChannel, juce::uint32 destinationNode,
                                            int destinationChannel, const juce::MouseEvent& event)
 {
+    if (!isEnabled())
+        return;
     auto* pulled = dynamic_cast<ConnectorComponent*> (event.originalComponent);
     if (pulled != nullptr && pulled != draggingConnector.get())
     {
@@ -208,6 +220,8 @@ void GraphEditorPanel::endDraggingConnector (const juce::MouseEvent& event)
 
 void GraphEditorPanel::disconnectNode (juce::uint32 nodeId)
 {
+    if (!isEnabled())
+        return;
     graph.disconnectNode (nodeId);
     updateComponents();
     writeRoutes();
@@ -215,6 +229,8 @@ void GraphEditorPanel::disconnectNode (juce::uint32 nodeId)
 
 void GraphEditorPanel::removeConnection (const RouteGraph::Connection& connection)
 {
+    if (!isEnabled())
+        return;
     const int index = connectors.indexOf (getConnectorFor (connection));
     graph.disconnect (connection);
     updateComponents();

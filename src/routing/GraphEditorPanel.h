@@ -17,6 +17,7 @@ class ConnectorComponent;
 // connection. The user wires a source channel to a destination channel by dragging from pin
 // to pin and unwires by pulling a curve off; every completed edit is written to the driver at
 // once, and the driver's routing is read back every 500 ms so the page shows what it does.
+// While it is disabled (no driver), it shows the routing but takes no edit.
 class GraphEditorPanel : public juce::Component, public juce::ChangeListener, public juce::Timer
 {
 public:
@@ -28,6 +29,7 @@ public:
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override;
+    void enablementChanged() override;
 
     static constexpr int pollIntervalMs = 500;
 

@@ -6,6 +6,7 @@
 #include "presets/HttpExchange.h"
 #include "presets/HttpReply.h"
 #include "presets/HttpTlsSession.h"
+#include "presets/OnlineListReader.h"
 #include "support/TlsCraftedServer.h"
 #include "support/TlsListDocument.h"
 #include "support/TlsLoopback.h"
@@ -45,6 +46,16 @@ std::string chunked (const std::string& body, size_t piece)
         out += std::string (size) + "\r\n" + part + "\r\n";
     }
     return out + "0\r\n\r\n";
+}
+
+std::string deeplyNested (int depth)
+{
+    std::string text = "<effect_verinpro_list>";
+    for (int i = 0; i < depth; ++i)
+        text += "<category>";
+    for (int i = 0; i < depth; ++i)
+        text += "</category>";
+    return text + "</effect_verinpro_list>";
 }
 
 std::string header (const std::string& status, const std::string& fields)
@@ -117,10 +128,27 @@ std::vector<CraftedCase> craftedCases()
         {"deflate",
          {Step::send (header ("200 OK", "Content-Encoding: deflate\r\n") + zlibCompressed (smallList, MAX_WBITS))},
          true},
+        // An error page or a redirect is no list, however well-formed its body.
         {"error status with an XML body",
-         {Step::send (header ("500 Internal Server Error", "") +
-                      "<effect_verinpro_list><error/></effect_verinpro_list>")},
-         true},
+         {Step::send (header ("500 Internal Server Error", "Content-Type: text/xml\r\n") + smallList)},
+         false},
+        {"not found with an XML body", {Step::send (header ("404 Not Found", "") + smallList)}, false},
+        {"redirect with an XML body",
+         {Step::send (header ("302 Found", "Location: /elsewhere\r\n") + smallList)},
+         false},
+        {"no status line", {Step::send ("Content-Type: text/xml\r\n\r\n" + smallList)}, false},
+        {"another success status", {Step::send (header ("203 Non-Authoritative Information", "") + smallList)}, true},
+        {"success status of HTTP/1.0 without a reason", {Step::send ("HTTP/1.0 200\r\n\r\n" + smallList)}, true},
+        // The list, its categories and their items; a deeper nesting is refused, and one far
+        // deeper than any stack could follow ends in the same refusal, not in a crash.
+        {"an item with a child element",
+         {Step::send (header ("200 OK", "") + "<effect_verinpro_list><category description=\"a_在线\"><item "
+                                              "mic:fxVol=\"-3\"><x/></item></category></effect_verinpro_list>")},
+         false},
+        {"nested 100000 deep", {Step::send (header ("200 OK", "") + deeplyNested (100000))}, false},
+        {"nested 100000 deep, gzip",
+         {Step::send (header ("200 OK", "Content-Encoding: gzip\r\n") + zlibCompressed (deeplyNested (100000)))},
+         false},
         {"truncated without close_notify",
          {Step::send (header ("200 OK", "") + smallList.substr (0, smallList.size() / 2)), Step::cut()},
          false},
@@ -176,7 +204,7 @@ TEST_F (HttpsFetch, CraftedRepliesParseOrGiveNull)
         ASSERT_EQ (document != nullptr, c.parses);
         if (document != nullptr)
         {
-            EXPECT_TRUE (document->hasTagName ("effect_verinpro_list"));
+            EXPECT_EQ (document->root().name(), "effect_verinpro_list");
         }
         ASSERT_EQ (server.requests().size(), 1u);
     }
@@ -246,17 +274,18 @@ TEST_F (HttpsFetch, OpensslServerServesTheList)
     ASSERT_TRUE (server.isReady());
     const auto document = HttpFetch (listPath, local (server.port()), testTimeouts);
     ASSERT_NE (document, nullptr);
-    ASSERT_EQ (document->getNumChildElements(), 1);
-    EXPECT_EQ (document->getChildElement (0)->getStringAttribute ("description"),
-               juce::String (juce::CharPointer_UTF8 ("清唱_在线")));
+    ASSERT_EQ (document->root().childCount(), 1u);
+    EXPECT_EQ (document->root().firstChild().attributeValue (0), "清唱_在线");
 }
 
 TEST_F (HttpsFetch, NginxServesTheFullListPlainAndGzipped)
 {
     const std::string text = TlsListDocument::make (2048);
-    const auto expected =
-        juce::XmlDocument::parse (juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
-    ASSERT_NE (expected, nullptr);
+    PresetXmlDocument parsed;
+    ASSERT_TRUE (OnlineListReader::parse (parsed, text));
+    const auto expected = OnlineListReader::read (parsed);
+    ASSERT_TRUE (expected.has_value());
+    ASSERT_EQ (expected->size(), 2048u);
     const TlsNginx nginx (folder.getChildFile ("nginx"), documents (text), localhost);
     ASSERT_TRUE (nginx.isReady());
 
@@ -264,14 +293,13 @@ TEST_F (HttpsFetch, NginxServesTheFullListPlainAndGzipped)
     {
         const auto document = HttpFetch (listPath, local (port), testTimeouts);
         ASSERT_NE (document, nullptr) << "port " << port;
-        EXPECT_TRUE (document->isEquivalentTo (expected.get(), false));
+        EXPECT_EQ (OnlineListReader::read (*document), expected) << "port " << port;
     }
 
-    const auto raw = HttpExchange::run (local (nginx.gzipPort()), listPath, testTimeouts);
-    ASSERT_TRUE (raw.has_value());
-    const HttpReply reply (*raw);
-    EXPECT_EQ (reply.contentEncoding(), "gzip") << "the gzip server must really compress";
-    EXPECT_LT (reply.body().size(), text.size() / 4);
+    const auto reply = HttpExchange::run (local (nginx.gzipPort()), listPath, testTimeouts);
+    ASSERT_TRUE (reply.has_value());
+    EXPECT_EQ (reply->contentEncoding(), "gzip") << "the gzip server must really compress";
+    EXPECT_LT (reply->body().size(), text.size() / 4);
 }
 
 TEST_F (HttpsFetch, FallbackIsAskedWhenThePrimaryRefuses)
@@ -298,6 +326,10 @@ TEST_F (HttpsFetch, FallbackIsAskedOnlyWhenThePrimaryYieldsNothing)
 
     EXPECT_NE (FetchXml (listPath, local (broken.port()), local (spare.port()), testTimeouts), nullptr);
     EXPECT_EQ (spare.requests().size(), 1u);
+
+    const TlsCraftedServer failing (localhost, {Step::send (header ("503 Service Unavailable", "") + smallList)});
+    EXPECT_NE (FetchXml (listPath, local (failing.port()), local (spare.port()), testTimeouts), nullptr);
+    EXPECT_EQ (spare.requests().size(), 2u) << "a server error is a failed fetch";
 
     const int closed = TlsLoopback::freePort();
     EXPECT_EQ (FetchXml (listPath, local (closed), local (broken.port()), testTimeouts), nullptr);

@@ -130,6 +130,41 @@ TEST_F (VerinProOnlineList, FailedDownloadWarnsAndLetsTheUserTryAgain)
     EXPECT_FALSE (std::filesystem::exists (settings / "setting" / "list_new.xml"));
 }
 
+// Replies that are no list, from both servers: the warning, and the lists stay as they were.
+TEST_F (VerinProOnlineList, ServerErrorsAndDeepNestingAreAFailedDownload)
+{
+    const auto list = serverList ({"坏"});
+    std::string nested = "<effect_verinpro_list>";
+    for (int i = 0; i < 100000; ++i)
+        nested += "<category>";
+    for (int i = 0; i < 100000; ++i)
+        nested += "</category>";
+    nested += "</effect_verinpro_list>";
+    const struct
+    {
+        const char* what;
+        std::string reply;
+    } cases[] = {
+        {"server error with a list body", "HTTP/1.1 500 Internal Server Error\r\nConnection: close\r\n\r\n" + list},
+        {"nested deeper than any stack follows", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + nested},
+    };
+    plugVerinPro ("VerinPro", "1.1.5", "3.1.0");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        dialogs->shown.clear();
+        const TlsCraftedServer server (localhost, {TlsCraftedServer::Step::send (c.reply)});
+        useServers (server.port(), server.port());
+        clickNow (page().getEffectList().getRefreshButton());
+        ASSERT_TRUE (downloadEnded());
+        EXPECT_EQ (server.requests().size(), 2u) << "the primary and then the fallback";
+        ASSERT_EQ (dialogs->shown.size(), 1u);
+        EXPECT_EQ (dialogs->shown[0].text, utf8 ("获取网络音效列表失败!"));
+        EXPECT_FALSE (hasItem ("坏_在线"));
+        EXPECT_FALSE (std::filesystem::exists (settings / "setting" / "list_new.xml"));
+    }
+}
+
 TEST_F (VerinProOnlineList, DestroyingThePageDuringADownloadEndsItAtOnce)
 {
     const TlsCraftedServer stalling (localhost, {TlsCraftedServer::Step::stall()});

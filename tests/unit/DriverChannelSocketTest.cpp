@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux side of the driver devices: the published device folders and the socket.
+#include "device/DriverChannel.h"
 #include "device/DriverFrame.h"
 #include "platform/DebugLog.h"
 #include "platform/SocketDriverConnection.h"
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <future>
 #include <optional>
@@ -137,6 +139,56 @@ TEST (DriverChannelSocket, DeviceFoldersInNameOrder)
     EXPECT_NE (error, 0);
     EXPECT_EQ (devices.openControl ("/" + juce::String::repeatedString ("p", 200), error), nullptr);
     EXPECT_EQ (error, ENAMETOOLONG);
+}
+
+// A named pipe or a link where a device's files belong must neither hold the worker nor lead
+// it elsewhere: a device whose service is no regular file is skipped, and the driver of a
+// later device is found.
+TEST (DriverChannelSocket, DeviceFilesThatAreNoRegularFilesAreNotRead)
+{
+    RuntimeDir runtime;
+    const auto devicesFolder = runtime.folder.getChildFile ("devices");
+    const auto path = [&] (const char* relative)
+    { return devicesFolder.getChildFile (relative).getFullPathName().toStdString(); };
+    for (const auto* id : {"0001", "0002", "0003", "0004"})
+        devicesFolder.getChildFile (id).createDirectory();
+    const auto elsewhere = runtime.folder.getChildFile ("elsewhere");
+    elsewhere.replaceWithText ("sraudiosrv\n");
+
+    ASSERT_EQ (::mkfifo (path ("0001/service").c_str(), 0600), 0);
+    ASSERT_EQ (::symlink (elsewhere.getFullPathName().toRawUTF8(), path ("0002/service").c_str()), 0);
+    devicesFolder.getChildFile ("0002/interface").replaceWithText (path ("0002/global"));
+    devicesFolder.getChildFile ("0003/service").replaceWithText ("sraudiosrv\n");
+    devicesFolder.getChildFile ("0003/interface").replaceWithText (path ("0003/global"));
+    const int driver = listenAt (devicesFolder.getChildFile ("0003/xmosctl"), 4);
+    ASSERT_GE (driver, 0);
+    devicesFolder.getChildFile ("0004/service").replaceWithText ("sraudiosrv\n");
+    ASSERT_EQ (::mkfifo (path ("0004/interface").c_str(), 0600), 0);
+
+    auto search = std::async (std::launch::async,
+                              [&]
+                              {
+                                  SocketDriverDevices devices (runtime.folder);
+                                  juce::StringArray ids;
+                                  EXPECT_TRUE (devices.listDevices (ids));
+                                  EXPECT_EQ (ids, juce::StringArray ({"0003", "0004"}));
+                                  EXPECT_FALSE (devices.readService ("0001"));
+                                  EXPECT_FALSE (devices.readService ("0002"));
+                                  EXPECT_FALSE (devices.readInterfacePath ("0004"));
+                                  DriverChannel channel (std::make_unique<SocketDriverDevices> (runtime.folder));
+                                  return channel.open();
+                              });
+    bool ended = false;
+    for (int i = 0; i < 100 && !ended; ++i)
+        ended = search.wait_for (std::chrono::milliseconds (100)) == std::future_status::ready;
+    // A reader stuck in a pipe's open() is let go, so the test ends either way.
+    while (search.wait_for (std::chrono::milliseconds (10)) != std::future_status::ready)
+        for (const auto* fifo : {"0001/service", "0004/interface"})
+            if (const int writer = ::open (path (fifo).c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
+                ::close (writer);
+    EXPECT_TRUE (ended) << "a named pipe held the search";
+    EXPECT_TRUE (search.get()) << "the driver of the device after them was not found";
+    ::close (driver);
 }
 
 // Anyone who may write into the runtime folder could publish a driver of their own there.

@@ -522,6 +522,44 @@ TEST_F (GraphEditorFixture, WithoutADriverSixBoxesAndNoCurves)
     EXPECT_EQ (page->getNumConnectors(), 0);
 }
 
+// Disabled while no driver is connected, the page shows the routing and takes no edit.
+TEST_F (GraphEditorFixture, ADisabledPageTakesNoEdit)
+{
+    setDriverRoutes (RouteMatrix::hardwareModeDefault());
+    makePage();
+    page->setEnabled (false);
+    ScopedRecordingDialogs dialogs;
+    const auto kept = connection (winOut, 2, deviceOut, 0);
+    auto& curve = connectorFor (kept);
+
+    dragPin (pin (deviceIn, 0, false), centreOf (pin (winIn, 1, true)));
+    pullOff (curve, pointOnCurve (curve, 0.5f), emptySpace);
+    EXPECT_FALSE (curve.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey)));
+    auto& box = *page->getBoxForNode (deviceIn);
+    const Point inside = box.getBounds().toFloat().getCentre();
+    box.mouseDown (event (box, inside, inside, false, juce::ModifierKeys::rightButtonModifier));
+
+    EXPECT_TRUE (dialogs->shown.empty()) << "no node menu";
+    EXPECT_EQ (writes(), 0u);
+    EXPECT_EQ (page->getRouteGraph().buildRouteMatrix(), RouteMatrix::hardwareModeDefault());
+    EXPECT_EQ (page->getNumConnectors(), 6);
+    EXPECT_NE (page->getConnectorFor (kept), nullptr);
+
+    // A curve in the user's hand when the page is disabled is dropped at once.
+    page->setEnabled (true);
+    pressAndDrag (pin (deviceIn, 0, false), centreOf (pin (winIn, 1, true)));
+    ASSERT_NE (page->getDraggingConnector(), nullptr);
+    page->setEnabled (false);
+    EXPECT_EQ (page->getDraggingConnector(), nullptr);
+    EXPECT_FALSE (page->isDragging());
+    pin (deviceIn, 0, false).mouseUp (event (pin (deviceIn, 0, false), centreOf (pin (winIn, 1, true)), {}, true));
+    EXPECT_EQ (writes(), 0u);
+
+    page->setEnabled (true);
+    dragPin (pin (deviceIn, 0, false), centreOf (pin (winIn, 1, true)));
+    EXPECT_EQ (writes(), 1u) << "enabled again, it takes edits";
+}
+
 TEST_F (GraphEditorFixture, PollFollowsTheDriver)
 {
     makePage();

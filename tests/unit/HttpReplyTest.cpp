@@ -55,9 +55,40 @@ TEST_P (HttpReplySplit, SplitsAtTheFirstEmptyLine)
     EXPECT_EQ (reply.body(), c.body) << c.what;
     EXPECT_EQ (reply.isChunked(), c.chunked) << c.what;
     EXPECT_EQ (reply.payload(), std::optional<std::string> (c.payload)) << c.what;
+    EXPECT_EQ (HttpReply (c.raw).takePayload(), std::optional<std::string> (c.payload)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, HttpReplySplit, ::testing::ValuesIn (splitCases));
+
+TEST (HttpReply, OnlyA2xxStatusIsSuccess)
+{
+    const struct
+    {
+        const char* statusLine;
+        int status;
+        bool success;
+    } cases[] = {
+        {"HTTP/1.1 200 OK", 200, true},
+        {"HTTP/1.0 204 No Content", 204, true},
+        {"HTTP/1.1 299", 299, true},
+        {"HTTP/1.1 199 Odd", 199, false},
+        {"HTTP/1.1 301 Moved Permanently", 301, false},
+        {"HTTP/1.1 404 Not Found", 404, false},
+        {"HTTP/1.1 500 Internal Server Error", 500, false},
+        {"HTTP/1.1 2000 OK", 0, false},
+        {"HTTP/1.1 20 OK", 0, false},
+        {"HTTP/1.1 2x0 OK", 0, false},
+        {"200 OK", 0, false},
+        {"", 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        const HttpReply reply (std::string (c.statusLine) + "\r\nContent-Type: text/xml\r\n\r\n<a/>");
+        EXPECT_EQ (reply.status(), c.status) << c.statusLine;
+        EXPECT_EQ (reply.isSuccess(), c.success) << c.statusLine;
+    }
+    EXPECT_FALSE (HttpReply ("<effect_verinpro_list/>").isSuccess()) << "no header at all";
+}
 
 TEST (HttpReply, ContentEncodingIsFoundInAnyCaseAndTrimmed)
 {

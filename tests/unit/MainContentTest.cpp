@@ -220,6 +220,22 @@ TEST_F (MainContentFixture, ModeAppliedOncePerProductIdAndAgainAfterALoss)
     EXPECT_EQ (shownDriverSubPage(), "verinPage");
 }
 
+// Ctrl+K shows the routing page without a driver too: like the driver page, it takes no
+// edit then, and does once the driver comes.
+TEST_F (MainContentFixture, RoutingPageIsEnabledOnlyWithTheDriver)
+{
+    build();
+    EXPECT_FALSE (child (*main, "routingPage").isEnabled());
+    post (5, 1);
+    EXPECT_TRUE (child (*main, "routingPage").isEnabled());
+    post (5, 0);
+    EXPECT_FALSE (child (*main, "routingPage").isEnabled());
+
+    world->addDriver ("0001", "/r/0001/global");
+    build();
+    EXPECT_TRUE (child (*main, "routingPage").isEnabled());
+}
+
 TEST_F (MainContentFixture, CtrlKRevealsTheRoutingButton)
 {
     build();

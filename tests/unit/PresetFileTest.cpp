@@ -577,15 +577,24 @@ TEST_F (PresetStoreTest, OnlineListIsSafeAcrossThreads)
     EXPECT_EQ (mismatches, 0);
 }
 
+namespace
+{
+std::optional<std::vector<PresetEntry>> readServerList (const std::string& text)
+{
+    PresetXmlDocument document;
+    if (!OnlineListReader::parse (document, text))
+        return std::nullopt;
+    return OnlineListReader::read (document);
+}
+} // namespace
+
 TEST (OnlineListReader, ReadsTheServerDocumentInNamedForm)
 {
     auto micOnly = itemsOf (sampleRecord (4), PresetForm::named);
     micOnly.resize (17);
     const auto text = fileText ({categoryText ("Live &amp; loud", itemsOf (sampleRecord (3), PresetForm::named)),
                                  categoryText ("numbered", itemsOf (sampleRecord (5))), categoryText ("Mic", micOnly)});
-    const auto root = juce::parseXML (juce::String::fromUTF8 (text.c_str()));
-    ASSERT_NE (root, nullptr);
-    const auto list = OnlineListReader::read (*root);
+    const auto list = readServerList (text);
     ASSERT_TRUE (list);
     ASSERT_EQ (list->size(), 2u);
     EXPECT_EQ ((*list)[0].name, "Live & loud_在线");
@@ -593,25 +602,37 @@ TEST (OnlineListReader, ReadsTheServerDocumentInNamedForm)
     EXPECT_EQ ((*list)[1].name, "Mic_在线");
     EXPECT_TRUE ((*list)[1].record.isMicrophoneOnly());
 
-    // The file reader and the framework's tree agree, category by category.
-    PresetFileReader reader;
-    ASSERT_EQ (reader.parse (text), PresetFileReader::Status::ok);
-    auto child = root->getFirstChildElement();
-    reader.forEachCategory (PresetForm::named,
-                            [&] (CategoryRead&& mine)
-                            {
-                                const auto theirs = OnlineListReader::readCategory (*child, PresetForm::named);
-                                EXPECT_EQ (mine.valid, theirs.valid);
-                                EXPECT_EQ (mine.record, theirs.record);
-                                child = child->getNextElement();
-                                return true;
-                            });
+    EXPECT_FALSE (readServerList ("<other><category/></other>"));
+    EXPECT_FALSE (readServerList ("<effect_verinpro_list>text</effect_verinpro_list>"));
+    EXPECT_TRUE (readServerList (fileText ({numbered ("n", sampleRecord())}))->empty());
+}
 
-    EXPECT_FALSE (OnlineListReader::read (*juce::parseXML ("<other><category/></other>")));
-    EXPECT_FALSE (OnlineListReader::read (*juce::parseXML ("<effect_verinpro_list>text</effect_verinpro_list>")));
-    const auto onlyNumbered =
-        juce::parseXML (juce::String::fromUTF8 (fileText ({numbered ("n", sampleRecord())}).c_str()));
-    EXPECT_TRUE (OnlineListReader::read (*onlyNumbered)->empty());
+// The list, its categories and their items: anything nested deeper is refused whole, and a
+// nesting far deeper than any stack could follow is refused just the same.
+TEST (OnlineListReader, RefusesDocumentsNestedDeeperThanAList)
+{
+    auto items = itemsOf (sampleRecord (3), PresetForm::named);
+    const auto good = categoryText ("good", items);
+    ASSERT_EQ (readServerList (fileText ({good}))->size(), 1u);
+
+    std::string withChild = good;
+    const auto firstItemEnd = withChild.find ("/>");
+    withChild.replace (firstItemEnd, 2, "><note/></item>");
+    PresetXmlDocument document;
+    EXPECT_FALSE (OnlineListReader::parse (document, fileText ({good, withChild})));
+    EXPECT_NE (document.error().find ("nested deeper than 3"), std::string::npos) << document.error();
+
+    constexpr int depth = 200000;
+    std::string deep = "<effect_verinpro_list>";
+    for (int i = 0; i < depth; ++i)
+        deep += "<a>";
+    for (int i = 0; i < depth; ++i)
+        deep += "</a>";
+    deep += "</effect_verinpro_list>";
+    EXPECT_FALSE (readServerList (deep));
+
+    // The preset files keep their own rules: the same document is well-formed there.
+    EXPECT_TRUE (document.parse (deep));
 }
 
 TEST (OnlineListReader, KeepsAtMost2048)
@@ -620,8 +641,7 @@ TEST (OnlineListReader, KeepsAtMost2048)
     const auto items = itemsOf (sampleRecord(), PresetForm::named);
     for (int i = 0; i < 2049; ++i)
         categories.push_back (categoryText ("c" + std::to_string (i), items));
-    const auto root = juce::parseXML (juce::String (fileText (categories)));
-    const auto list = OnlineListReader::read (*root);
+    const auto list = readServerList (fileText (categories));
     ASSERT_EQ (list->size(), 2048u);
     EXPECT_EQ (list->back().name, "c2047_在线");
 }

@@ -3,16 +3,52 @@
 
 #include "platform/SafeFileWriter.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <dlfcn.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace PresetTestData;
 
 namespace
 {
+// While set, syncing a folder fails as a failing disk makes it fail.
+std::atomic<bool> folderSyncFails{false};
+} // namespace
+
+// Every fsync of this test program passes here first, so a test can make the folder's fail.
+extern "C" int fsync (int fd)
+{
+    struct stat info
+    {
+    };
+    if (folderSyncFails && ::fstat (fd, &info) == 0 && S_ISDIR (info.st_mode))
+    {
+        errno = EIO;
+        return -1;
+    }
+    static const auto system = reinterpret_cast<int (*) (int)> (::dlsym (RTLD_NEXT, "fsync"));
+    return system (fd);
+}
+
+namespace
+{
+// The id of a process that has ended.
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit (0);
+    ::waitpid (child, nullptr, 0);
+    return child;
+}
+
 // A small tmpfs over a scratch folder, unmounted when the test ends however it ends.
 class ScopedTmpfs
 {
@@ -141,4 +177,49 @@ TEST (SafeFileWriter, WriteFailingHalfWayKeepsTheOldFile)
     EXPECT_FALSE (written);
     EXPECT_EQ (readFile (target), oldContent);
     EXPECT_EQ (filesIn (folder), (std::vector<std::string>{"save.xml"}));
+}
+
+// A write that crashed or was killed leaves its temporary behind; the next write into the
+// folder removes it. Temporaries of running writers and files that only look alike stay.
+TEST (SafeFileWriter, StaleTemporariesGoWithTheNextWrite)
+{
+    const auto folder = scratchFolder ("safe-stale");
+    const auto ended = std::to_string (endedProcess());
+    const auto self = std::to_string (::getpid());
+    const std::vector<std::string> stale = {".save.xml.tmp-" + ended + "-3", ".list_new.xml.tmp-" + ended + "-0",
+                                            ".save.xml.tmp-1-7"};
+    const std::vector<std::string> kept = {
+        ".save.xml.tmp-" + self + "-99", ".save.xml.tmp-1-8", "notes.tmp-" + ended + "-1",
+        ".save.xml.tmp-" + ended,        ".save.xml.tmp-x-1", "save.xml"};
+    for (const auto& name : stale)
+        writeFile (folder / name, "<half");
+    for (const auto& name : kept)
+        writeFile (folder / name, "<kept/>");
+    // Process 1 runs, but no write takes a day: that one is stale all the same.
+    const auto dayAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours (25);
+    std::filesystem::last_write_time (folder / ".save.xml.tmp-1-7", dayAgo);
+
+    ASSERT_TRUE (SafeFileWriter::write (folder / "list.xml", "new"));
+    auto expected = kept;
+    expected.push_back ("list.xml");
+    std::sort (expected.begin(), expected.end());
+    auto names = filesIn (folder);
+    std::sort (names.begin(), names.end());
+    EXPECT_EQ (names, expected);
+    EXPECT_EQ (readFile (folder / "save.xml"), "<kept/>");
+}
+
+// The rename is only safe once the folder is on the disk.
+TEST (SafeFileWriter, FailedFolderSyncIsAFailedWrite)
+{
+    const auto folder = scratchFolder ("safe-folder-sync");
+    const auto target = folder / "save.xml";
+    writeFile (target, oldContent);
+
+    folderSyncFails = true;
+    const bool written = SafeFileWriter::write (target, "new");
+    folderSyncFails = false;
+    EXPECT_FALSE (written);
+    EXPECT_EQ (filesIn (folder), (std::vector<std::string>{"save.xml"}));
+    EXPECT_TRUE (SafeFileWriter::write (target, "new"));
 }
