@@ -55,6 +55,15 @@ protected:
             .isValid();
     }
 
+    // The message line no longer as it was with the card: the panel has seen the card leave.
+    // The page itself may be under the file chooser.
+    bool waitForLineChange (const juce::Image& withCard, const juce::String& name)
+    {
+        const auto line = layout().bounds ({"messageLine"});
+        return waitForShot (name, [&] (const juce::Image& shot) { return differingPixels (withCard, shot, line) > 0; })
+            .isValid();
+    }
+
     void plug (const char* hardware)
     {
         client ("plug", "verinp", "--model", "VerinPro", "--software", "1.1.5", "--hardware", hardware);
@@ -97,6 +106,7 @@ TEST_F (EndToEndPresetChoice, AnImportWhoseCardLeftWhileChoosingWritesNoPresetFi
     ASSERT_TRUE (empty.isValid());
     plug ("3.0.5"); // its presets live in save_new.xml
     ASSERT_TRUE (waitForPage (empty, true, ownName ("card")));
+    const auto withCard = panel().screenshot (ownName ("card_line"));
 
     const auto importFile = program.folder().getSiblingFile (program.folder().getFileName() + "-import.bin");
     const auto text = PresetFileText::file ({{"导入甲", FactoryPresets::all()[6].record}});
@@ -108,7 +118,7 @@ TEST_F (EndToEndPresetChoice, AnImportWhoseCardLeftWhileChoosingWritesNoPresetFi
     // While the chooser is open the card leaves and one of another generation arrives,
     // whose presets live in save.xml.
     client ("unplug", "verinp");
-    ASSERT_TRUE (waitForPage (empty, false, ownName ("card_gone")));
+    ASSERT_TRUE (waitForLineChange (withCard, ownName ("card_gone")));
     plug ("2.0.0");
     ASSERT_TRUE (waitForPage (empty, true, ownName ("other_card")));
 
