@@ -13,8 +13,8 @@ std::unique_ptr<juce::Slider> makeSlider()
 }
 } // namespace
 
-DuckingSoftPanel::DuckingSoftPanel (DriverChannel* channel, const DuckingSliders::SliderFactory& makeSlider)
-    : ducking (channel, makeSlider, captionHeight)
+DuckingSoftPanel::DuckingSoftPanel (DriverRequests* requests, const DuckingSliders::SliderFactory& makeSlider)
+    : ducking (requests, makeSlider, captionHeight)
 {
     ducking.attach (*this, *this);
     int y = 30;
@@ -26,19 +26,19 @@ DuckingSoftPanel::DuckingSoftPanel (DriverChannel* channel, const DuckingSliders
     }
 }
 
-std::unique_ptr<DuckingSoftPanel> DuckingSoftPanel::makeMarrowSoftPanel (DriverChannel* channel)
+std::unique_ptr<DuckingSoftPanel> DuckingSoftPanel::makeMarrowSoftPanel (DriverRequests* requests)
 {
-    return std::make_unique<DuckingSoftPanel> (channel, makeSlider);
+    return std::make_unique<DuckingSoftPanel> (requests, makeSlider);
 }
 
-std::unique_ptr<DuckingSoftPanel> DuckingSoftPanel::makeKorvoSoftPanel (DriverChannel* channel)
+std::unique_ptr<DuckingSoftPanel> DuckingSoftPanel::makeKorvoSoftPanel (DriverRequests* requests)
 {
-    return std::make_unique<DuckingSoftPanel> (channel, makeSlider);
+    return std::make_unique<DuckingSoftPanel> (requests, makeSlider);
 }
 
-std::unique_ptr<DuckingSoftPanel> DuckingSoftPanel::makeOtherSoftPanel (DriverChannel* channel)
+std::unique_ptr<DuckingSoftPanel> DuckingSoftPanel::makeOtherSoftPanel (DriverRequests* requests)
 {
-    return std::make_unique<DuckingSoftPanel> (channel, makeSlider);
+    return std::make_unique<DuckingSoftPanel> (requests, makeSlider);
 }
 
 void DuckingSoftPanel::refresh()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "device/DriverChannel.h"
+#include "device/DriverRequests.h"
 #include "panels/driver/DuckingSliders.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,12 +13,12 @@
 class DuckingSoftPanel : public juce::Component, public juce::Slider::Listener
 {
 public:
-    DuckingSoftPanel (DriverChannel* channel, const DuckingSliders::SliderFactory& makeSlider);
+    DuckingSoftPanel (DriverRequests* requests, const DuckingSliders::SliderFactory& makeSlider);
 
     // The Marrow page, the Korvo page, the page of other cards.
-    static std::unique_ptr<DuckingSoftPanel> makeMarrowSoftPanel (DriverChannel* channel);
-    static std::unique_ptr<DuckingSoftPanel> makeKorvoSoftPanel (DriverChannel* channel);
-    static std::unique_ptr<DuckingSoftPanel> makeOtherSoftPanel (DriverChannel* channel);
+    static std::unique_ptr<DuckingSoftPanel> makeMarrowSoftPanel (DriverRequests* requests);
+    static std::unique_ptr<DuckingSoftPanel> makeKorvoSoftPanel (DriverRequests* requests);
+    static std::unique_ptr<DuckingSoftPanel> makeOtherSoftPanel (DriverRequests* requests);
 
     // Takes the ducking values from the driver.
     void refresh();

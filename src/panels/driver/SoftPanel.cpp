@@ -3,7 +3,6 @@
 
 #include "device/MessageCodes.h"
 #include "panels/PageGeometry.h"
-#include "panels/driver/DriverRoutes.h"
 #include "panels/driver/DuckingSoftPanel.h"
 #include "panels/driver/VerinSoftPanel.h"
 
@@ -15,10 +14,11 @@ juce::String keyText (std::string_view key)
 }
 } // namespace
 
-SoftPanel::SoftPanel (DriverChannel* c)
-    : channel (c), verinPage (std::make_unique<VerinSoftPanel> (c)),
-      marrowPage (DuckingSoftPanel::makeMarrowSoftPanel (c)), korvoPage (DuckingSoftPanel::makeKorvoSoftPanel (c)),
-      otherPage (DuckingSoftPanel::makeOtherSoftPanel (c))
+SoftPanel::SoftPanel (DriverRequests* requests)
+    : client (requests), verinPage (std::make_unique<VerinSoftPanel> (requests)),
+      marrowPage (DuckingSoftPanel::makeMarrowSoftPanel (requests)),
+      korvoPage (DuckingSoftPanel::makeKorvoSoftPanel (requests)),
+      otherPage (DuckingSoftPanel::makeOtherSoftPanel (requests))
 {
     verinPage->setComponentID ("verinPage");
     marrowPage->setComponentID ("marrowPage");
@@ -85,5 +85,5 @@ void SoftPanel::refresh()
 
 void SoftPanel::resetRoutes (int flag)
 {
-    DriverRoutes::write (channel, flag == 1 ? RouteMatrix::hardwareModeDefault() : RouteMatrix::softwareModeDefault());
+    client.postRouteReset (flag == 1 ? RouteMatrix::hardwareModeDefault() : RouteMatrix::softwareModeDefault());
 }
