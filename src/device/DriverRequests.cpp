@@ -164,6 +164,12 @@ void DriverRequests::post (Request request)
     wake.notify_one();
 }
 
+size_t DriverRequests::queued() const
+{
+    const std::lock_guard<std::mutex> guard (queueLock);
+    return queue.size();
+}
+
 void DriverRequests::postRouteReset (const RouteMatrix& matrix)
 {
     postRouteWrite (RouteWrite::reset (matrix), nullptr, {});

@@ -96,6 +96,8 @@ public:
     void stop();
 
     bool isOpen() const { return open.load(); }
+    // Requests waiting to be sent (the one in flight not counted).
+    size_t queued() const;
 
     // From the message thread.
     void post (Request request);
@@ -121,7 +123,7 @@ private:
     std::atomic<bool> open{false};
 
     // Guards the queue and the stop flag; `wake` tells the thread something changed.
-    std::mutex queueLock;
+    mutable std::mutex queueLock;
     std::condition_variable wake;
     std::deque<Request> queue;
     bool stopping = false;

@@ -45,9 +45,10 @@ TEST_F (SlowDriverGui, HardwarePageShowsWhileADuckingDragIsOnItsWayAndRoutingFol
 
     const auto speed = layout().bounds ({"driverPage", "marrowPage", "speedSlider"});
     ASSERT_TRUE (click (layout().bounds ({"driverButton"})));
-    ASSERT_TRUE (waitForShot ("slow_driver_driver_page", [&] (const juce::Image& shot)
-                              { return differingPixels (pinsOnly, shot, speed) * 4 > speed.getArea(); })
-                     .isValid())
+    ASSERT_TRUE (
+        waitForShot ("slow_driver_driver_page", [&] (const juce::Image& shot)
+                     { return differingPixels (pinsOnly, shot, speed) * 4 > speed.getWidth() * speed.getHeight(); })
+            .isValid())
         << "the driver page shows its sliders";
 
     client ("driver", "delay", 240);
@@ -56,8 +57,11 @@ TEST_F (SlowDriverGui, HardwarePageShowsWhileADuckingDragIsOnItsWayAndRoutingFol
     ASSERT_TRUE (panel().dragThenClick (speed.getCentre(), {speed.getRight() + 20, speed.getCentreY()}, 20,
                                         layout().bounds ({"hardwareButton"}).getCentre()))
         << panel().error();
-    const auto hardware = waitForShot ("slow_driver_hardware_page_during_drag", [&] (const juce::Image& shot)
-                                       { return differingPixels (onDriverPage, shot, speed) * 4 > speed.getArea(); });
+    // The threshold bar, which the drag leaves alone, is gone once the hardware page is up.
+    const auto threshold = layout().bounds ({"driverPage", "marrowPage", "thresholdSlider"});
+    const auto hardware = waitForShot (
+        "slow_driver_hardware_page_during_drag", [&] (const juce::Image& shot)
+        { return differingPixels (onDriverPage, shot, threshold) * 4 > threshold.getWidth() * threshold.getHeight(); });
     ASSERT_TRUE (hardware.isValid()) << "the hardware page replaces the driver page";
     EXPECT_TRUE (waitForDriver ("duckingSpeed", DuckingSliders::maxValue))
         << "the drag's last value reaches the driver";

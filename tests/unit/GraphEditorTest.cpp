@@ -554,18 +554,17 @@ TEST_F (GraphEditorFixture, WithoutADriverSixBoxesAndNoCurves)
 TEST_F (GraphEditorFixture, OneReadAtATimeAndAStaleReadKeepsTheEdit)
 {
     makePage();
-    const auto before = world->requestCount();
     world->setGate (true);
     page->timerCallback();
     ASSERT_TRUE (MessagePump::runUntil ([&] { return world->requestsHeld() == 1; }));
     page->timerCallback();
     page->timerCallback();
     mouse->dragPin (pin (deviceIn, 0, false), centreOf (pin (winIn, 1, true)));
+    EXPECT_EQ (requests->queued(), 1u) << "the write only: no read queued behind the one held";
     world->setGate (false);
     settle();
     poll();
 
-    EXPECT_EQ (world->requestCount() - before, 3u) << "the held read, the write, one more read";
     EXPECT_EQ (page->getRouteGraph().getConnections(), std::vector<Connection>{connection (deviceIn, 0, winIn, 1)})
         << "the held read (no routes) is older than the edit";
     EXPECT_EQ (driverRoutes().connectedCells(), std::vector<int>{48});
