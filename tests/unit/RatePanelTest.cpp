@@ -36,7 +36,7 @@ struct RatePanelFixture : ::testing::Test
 
     void refresh()
     {
-        refresh();
+        bar->refresh();
         ASSERT_TRUE (fake.settle());
     }
 

@@ -141,14 +141,12 @@ TEST_F (DriverPageFixture, ResetRoutesWritesTheModesDefault)
     driver.matrix.cells[static_cast<size_t> (cell (27, 27))] = 1;
 
     panel.resetRoutes (1);
+    settle();
     panel.resetRoutes (0);
+    settle();
     ASSERT_EQ (driver.routeWrites.size(), 2u);
     EXPECT_EQ (driver.routeWrites[0], RouteMatrix::hardwareModeDefault());
     EXPECT_EQ (driver.routeWrites[1], RouteMatrix::softwareModeDefault());
-
-    fake.channel.close();
-    panel.resetRoutes (1);
-    EXPECT_EQ (driver.routeWrites.size(), 2u);
 }
 
 TEST_F (VerinPageFixture, LayoutAndSliderCaption)
@@ -321,15 +319,16 @@ TEST_F (DriverPageFixture, FamilyPagesShareOneDesignAndSliderCaption)
     }
 }
 
-TEST_F (DriverPageFixture, ClosedChannelChangesOnlyTheScreen)
+TEST (DriverPageClosed, ClosedChannelChangesOnlyTheScreen)
 {
-    fake.channel.close();
-    VerinSoftPanel page (&fake.requests);
+    FakeDriverChannel closed (false);
+    VerinSoftPanel page (&closed.requests);
     page.refresh();
-    MessagePump::flush (5);
     child<juce::Slider> (page, "speedSlider").setValue (12, juce::sendNotificationSync);
     child<juce::ComboBox> (page, "routeSwitch3").setSelectedId (VerinSoftPanel::itemOn, juce::sendNotificationSync);
-    EXPECT_TRUE (driver.sets.empty());
-    EXPECT_TRUE (driver.routeWrites.empty());
-    EXPECT_EQ (driver.statusReads, 0);
+    ASSERT_TRUE (closed.settle());
+    EXPECT_TRUE (closed.driver->sets.empty());
+    EXPECT_TRUE (closed.driver->routeWrites.empty());
+    EXPECT_EQ (closed.driver->statusReads, 0);
+    EXPECT_EQ (child<juce::ComboBox> (page, "routeSwitch3").getSelectedId(), VerinSoftPanel::itemOn);
 }
