@@ -54,7 +54,7 @@ protected:
 
     void poll()
     {
-        poll();
+        page->timerCallback();
         settle();
     }
 
