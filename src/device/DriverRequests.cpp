@@ -234,6 +234,12 @@ void DriverRequests::runRequest (Request& request)
     auto delivery = request.work (link);
     if (!delivery || request.receiver == nullptr)
         return;
+    {
+        // A reply that comes in while the panel closes is dropped with the rest.
+        const std::lock_guard<std::mutex> guard (queueLock);
+        if (stopping)
+            return;
+    }
     juce::MessageManager::callAsync (
         [receiver = request.receiver, delivery = std::move (delivery)]
         {
