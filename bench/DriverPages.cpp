@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One refresh of the rate bar (rate list and status) and of the visible driver sub-page
-// (status, and on the Verin page the routing read) against the simulator's driver.
+// (status, and on the Verin page the routing read) against the simulator's driver: asked
+// on the message thread, sent by the driver's request thread, the reply shown.
 // scripts/bench.sh repeats the runs and prints their medians.
-#include "device/DriverChannel.h"
+#include "device/DriverRequests.h"
 #include "panels/driver/RatePanel.h"
 #include "panels/driver/SoftPanel.h"
 #include "platform/SocketDriverDevices.h"
+#include "support/SettleRequests.h"
 #include "support/SimulatorFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -28,9 +30,15 @@ struct DriverBed
     NoDisplay noDisplay;
     juce::ScopedJuceInitialiser_GUI juce;
     SimulatorFixture::Daemon daemon;
-    DriverChannel channel{std::make_unique<SocketDriverDevices>()};
+    DriverRequests requests{std::make_unique<SocketDriverDevices>(), nullptr};
 
-    bool ready() { return daemon.isRunning() && channel.open(); }
+    bool ready()
+    {
+        if (!daemon.isRunning() || !requests.openNow())
+            return false;
+        requests.start();
+        return true;
+    }
 };
 
 void rateBarRefresh (benchmark::State& state)
@@ -41,9 +49,12 @@ void rateBarRefresh (benchmark::State& state)
         state.SkipWithError ("no simulator");
         return;
     }
-    RatePanel bar (&bed.channel);
+    RatePanel bar (&bed.requests);
     for (auto _ : state)
+    {
         bar.refresh();
+        settleRequests (bed.requests, 1);
+    }
 }
 
 void driverPageRefresh (benchmark::State& state, const char* modeKey)
@@ -54,11 +65,15 @@ void driverPageRefresh (benchmark::State& state, const char* modeKey)
         state.SkipWithError ("no simulator");
         return;
     }
-    SoftPanel page (&bed.channel);
+    SoftPanel page (&bed.requests);
     page.setMode (modeKey);
     page.refresh();
+    settleRequests (bed.requests, 1);
     for (auto _ : state)
+    {
         page.refresh();
+        settleRequests (bed.requests, 1);
+    }
 }
 } // namespace
 

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One poll of the routing page against the simulator's driver: the routing read over the
-// control socket, the apply to the graph and the refresh of boxes, pins and curves, beside
+// control socket (by the driver's request thread), the reply's way back to the message
+// thread, the apply to the graph and the refresh of boxes, pins and curves, beside
 // the routing read alone in the same iteration. With the driver's routing unchanged (a
 // mode's default routes, and all 784 cells set) and with every cell changing from one poll
 // to the next (all curves made, then all deleted).
 #include "PairedSamples.h"
 #include "device/DriverChannel.h"
 #include "device/DriverFrame.h"
+#include "device/DriverRequests.h"
 #include "panels/PageGeometry.h"
 #include "platform/SocketDriverDevices.h"
 #include "routing/GraphEditorPanel.h"
+#include "support/SettleRequests.h"
 #include "support/SimulatorFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -40,19 +43,22 @@ template <typename Change> void onPage (benchmark::State& state, const RouteMatr
     juce::ScopedJuceInitialiser_GUI juce;
     SimulatorFixture::Daemon daemon;
     DriverChannel channel{std::make_unique<SocketDriverDevices>()};
-    if (!daemon.isRunning() || !channel.open())
+    DriverRequests requests{std::make_unique<SocketDriverDevices>(), nullptr};
+    if (!daemon.isRunning() || !channel.open() || !requests.openNow())
     {
         state.SkipWithError ("no simulator");
         return;
     }
+    requests.start();
     RouteGraph::sendRouteMatrix (channel, routes);
-    GraphEditorPanel page (channel);
+    GraphEditorPanel page (&requests);
     page.setBounds (PageGeometry::pageLocal);
+    settleRequests (requests, 1);
     PairedSamples samples;
     const auto poll = [&]
     {
         page.timerCallback();
-        return nullptr; // a poll has nothing to report
+        return settleRequests (requests, 1) ? nullptr : "the routing read did not come back";
     };
     const auto read = [&] { return readAlone (channel) ? nullptr : "the routing read failed"; };
     for (auto _ : state)

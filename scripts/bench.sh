@@ -257,7 +257,7 @@ load_of() { local entry; for entry in "${bench_load[@]}"; do [ "${entry%%=*}" = 
 SORELL_BENCH_NGINX_ROOT="$nginx_folder/www" SORELL_BENCH_NGINX_PLAIN_PORT=$plain_port \
   SORELL_BENCH_NGINX_GZIP_PORT=$gzip_port SORELL_CA_FILE="$nginx_folder/certificate.pem" run_bench OnlineListFetch
 [ -z "$nginx_pid" ] || stop "$nginx_pid"
-for name in PresetFiles PageEvents RoutingPoll DriverPages MainDriverLoss MainIdleCpu SimDriver \
+for name in PresetFiles PageEvents RoutingPoll DriverPages DuckingDragStall MainDriverLoss MainIdleCpu SimDriver \
   SimEvents VerinProPage; do
   run_bench "$name"
 done
@@ -321,7 +321,7 @@ others() {
   printf '%s\n' "${table[@]}"
   echo
   echo "Other benchmarks (medians of $repetitions runs; no reference):"
-  for name in PresetFiles PageEvents RoutingPoll DriverPages MainDriverLoss MainIdleCpu SimDriver \
+  for name in PresetFiles PageEvents RoutingPoll DriverPages DuckingDragStall MainDriverLoss MainIdleCpu SimDriver \
     SimEvents VerinProPage; do
     others "$name"
   done | awk -F'\t' '{ printf "%-44s %s\n", $1, $2 }'

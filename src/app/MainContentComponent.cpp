@@ -23,16 +23,16 @@ constexpr int buttonGap = 32;
 MainContentComponent::MainContentComponent() : MainContentComponent (std::make_unique<SocketDriverDevices>()) {}
 
 MainContentComponent::MainContentComponent (std::unique_ptr<DriverDevices> driverDevices)
-    : juce::Thread ("driver-watcher"), driverChannel (std::move (driverDevices))
+    : driverRequests (std::move (driverDevices), this)
 {
     current = this;
     PanelHost::setInstance (this);
 
-    const bool opened = driverChannel.open();
+    const bool opened = driverRequests.openNow();
     driverOpen = opened ? 1 : 0;
     driverView = driverOpen;
 
-    routingPage = std::make_unique<GraphEditorPanel> (driverChannel);
+    routingPage = std::make_unique<GraphEditorPanel> (&driverRequests);
     routingPage->setComponentID ("routingPage");
     // Like the driver page, it takes edits only while a driver is there to take them.
     routingPage->setEnabled (opened);
@@ -65,10 +65,9 @@ MainContentComponent::MainContentComponent (std::unique_ptr<DriverDevices> drive
     setSize (PageGeometry::windowWidth, PageGeometry::windowHeight);
     addKeyListener (this);
     // Every post makes a weak reference to this listener, and the first one creates the
-    // shared part of all of them: made here, before the worker can post too.
+    // shared part of all of them: made here, before the request thread can post too.
     const juce::WeakReference<juce::MessageListener> firstReference (this);
-    addListener (this);
-    startThread();
+    driverRequests.start();
 }
 
 MainContentComponent::~MainContentComponent()
@@ -77,10 +76,8 @@ MainContentComponent::~MainContentComponent()
         button->removeListener (this);
     removeKeyListener (this);
 
-    // The worker is joined before the channel closes, so it never uses a closed device.
-    stopThread (-1);
-    removeListener (this);
-    driverChannel.close();
+    // The request thread ends (within one reply of a hung driver) before any page goes.
+    stopWatchingDriver();
 
     hardwarePage.reset();
     driverPage.reset();
@@ -91,6 +88,11 @@ MainContentComponent::~MainContentComponent()
         current = nullptr;
     if (PanelHost::getInstance() == this)
         PanelHost::setInstance (nullptr);
+}
+
+void MainContentComponent::stopWatchingDriver()
+{
+    driverRequests.stop();
 }
 
 MainContentComponent* MainContentComponent::getInstance()
@@ -161,12 +163,12 @@ void MainContentComponent::buildButtons()
 
 void MainContentComponent::buildPages()
 {
-    ratePanel = std::make_unique<RatePanel> (&driverChannel);
+    ratePanel = std::make_unique<RatePanel> (&driverRequests);
     ratePanel->setComponentID ("ratePanel");
     ratePanel->setBounds (PageGeometry::rateBar);
     addAndMakeVisible (*ratePanel);
 
-    driverPage = std::make_unique<SoftPanel> (&driverChannel);
+    driverPage = std::make_unique<SoftPanel> (&driverRequests);
     driverPage->setComponentID ("driverPage");
     driverPage->setBounds (PageGeometry::pageArea);
     addAndMakeVisible (*driverPage);
@@ -273,7 +275,14 @@ void MainContentComponent::updateStatusMessage()
         text = utf8 (driverOpen == 1 ? "已经连上设备驱动," : "没有连接设备驱动或驱动没有正常安装,");
     if (hardwareButton.isVisible())
         text += cardPresent == 1 ? utf8 ("找到HID设备，") + cardDescription : utf8 ("没找到HID设备");
+    if (driverRefused && driverOpen == 1)
+        text += "  " + refusalNote();
     messageLine.setText (text, juce::dontSendNotification);
+}
+
+juce::String MainContentComponent::refusalNote()
+{
+    return utf8 ("驱动没有接受刚才的设置，已恢复为驱动的当前值");
 }
 
 void MainContentComponent::handleMessage (const juce::Message& message)
@@ -292,6 +301,10 @@ void MainContentComponent::handleMessage (const juce::Message& message)
         case MsgType::driverStatus:
             showStatus (msg->getData());
             break;
+        case MsgType::driverRefused:
+            driverRefused = msg->getValue() != 0;
+            updateStatusMessage();
+            break;
         default:
             break;
     }
@@ -300,6 +313,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
 void MainContentComponent::driverOpened (int value)
 {
     driverOpen = value;
+    driverRefused = false;
     updateStatusMessage();
     const bool opened = value != 0;
     ratePanel->setEnabled (opened);
@@ -413,52 +427,4 @@ void MainContentComponent::paint (juce::Graphics& g)
     }
     if (background.isValid())
         g.drawImageAt (background, 0, 0);
-}
-
-void MainContentComponent::run()
-{
-    // One wait per round: a hundred short sleeps cost an idle panel more than all else.
-    while (!threadShouldExit())
-    {
-        wait (roundMs);
-        if (threadShouldExit())
-            return;
-        watchDriver();
-    }
-}
-
-void MainContentComponent::exitSignalSent()
-{
-    notify(); // ends the worker's wait at once, however the exit was asked for
-}
-
-void MainContentComponent::watchDriver()
-{
-    if (!driverChannel.isOpen())
-    {
-        if (!driverChannel.open())
-            return;
-        PanelMessage::post (*this, MsgType::driverOpened, {}, 1);
-        DebugLog::write ("main Open Device success");
-        return;
-    }
-
-    DriverChannel::ParamBlock reply{};
-    if (driverChannel.paramRequest (DriverStatus::request(), reply) == 0)
-    {
-        const DriverStatus status (reply);
-        if (status.errorWord() == 0)
-        {
-            auto* message = new PanelMessage();
-            message->setType (MsgType::driverStatus);
-            message->setData (status.messageBlock());
-            postMessage (message);
-            DebugLog::write ("main info");
-            return;
-        }
-    }
-    // A failed request or a driver that reports an error: the driver is lost.
-    driverChannel.close();
-    PanelMessage::post (*this, MsgType::driverOpened, {}, 0);
-    DebugLog::write ("main close");
 }

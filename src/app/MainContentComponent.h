@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "device/DriverChannel.h"
+#include "device/DriverRequests.h"
 #include "device/MessageCodes.h"
 #include "device/PanelMessage.h"
 #include "panels/PanelHost.h"
@@ -18,15 +18,14 @@ class GraphEditorPanel;
 class HardwarePanel;
 
 // The whole client area of the main window: the page buttons, the rate bar, the hardware,
-// driver and routing pages, the status row, the driver channel and the worker thread
-// "driver-watcher" that watches the driver. It turns device news into what the user sees.
+// driver and routing pages, the status row, and the driver's request thread
+// "driver-watcher" that owns the driver channel, watches the driver and sends the pages'
+// requests. It turns device news into what the user sees.
 class MainContentComponent : public juce::Component,
                              public juce::Button::Listener,
-                             public juce::Thread,
                              public juce::MessageListener,
                              public juce::KeyListener,
-                             public PanelHost,
-                             private juce::Thread::Listener
+                             public PanelHost
 {
 public:
     // Uses the system's driver devices.
@@ -41,7 +40,7 @@ public:
     void setSaveEffectButtonVisible (bool visible) override;
     // A card page's report, taken in order with the worker's news.
     void postCardReport (int present, const juce::String& description) override;
-    bool isDriverOpen() const override { return driverChannel.isOpen(); }
+    bool isDriverOpen() const override { return driverRequests.isOpen(); }
     // The driver page writes the mode's default routing.
     void resetDriverRoutes (int flag) override;
 
@@ -49,7 +48,10 @@ public:
     void handleMessage (const juce::Message& message) override;
     bool keyPressed (const juce::KeyPress& key, juce::Component* originator) override;
     void paint (juce::Graphics& g) override;
-    void run() override;
+
+    // Ends the driver's request thread: the status poll stops and unsent requests are
+    // dropped. The destructor does it; tests that post their own news do it first.
+    void stopWatchingDriver();
 
     // The mode key of the driver sub-page for a USB product id.
     static juce::String modeKeyForProductId (int productId);
@@ -59,8 +61,8 @@ public:
     static juce::String versionText (int version);
     static juce::String asioStateText (int state);
 
-    // The worker's wait between two rounds: one wait, which the exit request ends at once.
-    static constexpr int roundMs = 100;
+    // The message line's note while the driver refuses what the user set.
+    static juce::String refusalNote();
 
 private:
     void buildLabels();
@@ -74,11 +76,9 @@ private:
     void showStatus (const PanelMessage::Block& block);
     void driverOpened (int value);
     void cardReported (int present, const juce::String& description);
-    void watchDriver();
-    void exitSignalSent() override;
 
-    // The channel goes first, so it outlives every page that holds it.
-    DriverChannel driverChannel;
+    // Goes first, so it outlives every page that posts to it.
+    DriverRequests driverRequests;
 
     std::unique_ptr<RatePanel> ratePanel;
     std::unique_ptr<GraphEditorPanel> routingPage;
@@ -97,6 +97,7 @@ private:
     juce::String cardDescription;
     int lastProductId = Sentinel::noProductId;
     int driverView = 0;
+    bool driverRefused = false; // the driver refused the last setting it was sent
 
     juce::Image background; // "ui\\panel\\bk.jpg" as last read
     juce::Time backgroundModified;

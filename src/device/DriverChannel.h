@@ -13,11 +13,10 @@
 #include <optional>
 
 // The one connection to the driver's control device: finds and opens it, and carries the
-// parameter and command requests of the rate bar, the driver pages, the routing editor and
-// the worker thread. Safe to use from the worker thread and the message thread at once.
-// A driver that accepts but stops answering holds a request at most for the device's
-// reply time-out; the channel is then not opened again for a second, so a hung driver
-// stalls the message thread (waiting for the channel) rarely and briefly.
+// parameter and command requests. The driver's request thread (DriverRequests) owns it; it
+// stays safe to use from several threads. A driver that accepts but stops answering holds a
+// request at most for the device's reply time-out; the channel is then not opened again
+// for a second.
 class DriverChannel
 {
 public:

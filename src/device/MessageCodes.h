@@ -8,9 +8,10 @@
 // Types of the messages that the main content receives.
 namespace MsgType
 {
-inline constexpr int32_t driverOpened = 5; // value 1 opened, 0 lost
-inline constexpr int32_t cardReport = 6;   // value 1 present (text: description), 0 gone
-inline constexpr int32_t driverStatus = 7; // data: the status block
+inline constexpr int32_t driverOpened = 5;  // value 1 opened, 0 lost
+inline constexpr int32_t cardReport = 6;    // value 1 present (text: description), 0 gone
+inline constexpr int32_t driverStatus = 7;  // data: the status block
+inline constexpr int32_t driverRefused = 8; // value 1 the driver refused a setting, 0 it takes them again
 } // namespace MsgType
 
 // Event codes of the device libraries, delivered to a card page as the type of a

@@ -21,10 +21,10 @@ public:
     // The save-effect button of the VerinPro card.
     virtual void setSaveEffectButtonVisible (bool visible) = 0;
 
-    // Whether the driver's control channel is open now.
+    // Whether the driver's control channel is open now; never waits for the driver.
     virtual bool isDriverOpen() const = 0;
 
     // Writes the driver's default routing: flag 1 the hardware mode's, 0 the software
-    // mode's. Nothing is sent while the driver is closed.
+    // mode's. Asked while the driver is away, it is written when the driver's channel opens.
     virtual void resetDriverRoutes (int flag) = 0;
 };

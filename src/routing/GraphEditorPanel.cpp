@@ -8,10 +8,10 @@
 
 #include <set>
 
-GraphEditorPanel::GraphEditorPanel (DriverChannel& c) : channel (c)
+GraphEditorPanel::GraphEditorPanel (DriverRequests* requests) : client (requests)
 {
     graph.addChangeListener (this);
-    graph.readRoutesFromDriver (channel);
+    readRoutes();
     startTimer (pollIntervalMs);
 }
 
@@ -36,11 +36,32 @@ void GraphEditorPanel::timerCallback()
     stopTimer();
     // A curve in the user's hand is not to be pulled from under it.
     if (!dragging)
-    {
-        graph.readRoutesFromDriver (channel);
-        updateComponents();
-    }
+        readRoutes();
     startTimer (pollIntervalMs);
+}
+
+void GraphEditorPanel::readRoutes()
+{
+    // One read at a time: a slow driver is not handed a pile of reads.
+    if (readOutstanding)
+        return;
+    readOutstanding = true;
+    const auto askedAt = edits;
+    client.post ({},
+                 [this, askedAt] (DriverRequests::Link& link) -> DriverRequests::Delivery
+                 { return [this, askedAt, read = link.readRoutes()] { showRead (read, askedAt); }; });
+}
+
+void GraphEditorPanel::showRead (const std::optional<RouteMatrix>& read, unsigned askedAt)
+{
+    readOutstanding = false;
+    // A read from before the user's last edit, or one landing in a drag, is old news.
+    if (dragging || askedAt != edits)
+        return;
+    // A failed read shows no connections: never routes the driver may not have.
+    shownMatrix = read.value_or (RouteMatrix());
+    graph.applyRouteMatrix (shownMatrix);
+    updateComponents();
 }
 
 void GraphEditorPanel::updateComponents()
@@ -257,6 +278,17 @@ PinComponent* GraphEditorPanel::findPinAt (juce::Point<float> position) const
 void GraphEditorPanel::writeRoutes()
 {
     workingMatrix = graph.buildRouteMatrix();
-    const bool ok = RouteGraph::sendRouteMatrix (channel, workingMatrix);
-    DebugLog::write (ok ? "set wire success" : "set wire fail");
+    // Only the cells the user changed are written over the driver's matrix: a switch of the
+    // driver page that this page has not read yet is kept.
+    auto write = DriverRequests::RouteWrite::edit (shownMatrix, workingMatrix);
+    shownMatrix = workingMatrix;
+    ++edits;
+    client.postRouteWrite (std::move (write),
+                           [this] (int result)
+                           {
+                               DebugLog::write (result == 0 ? "set wire success" : "set wire fail");
+                               // Refused: the page shows the driver's matrix again, not this one.
+                               if (result != 0)
+                                   readRoutes();
+                           });
 }

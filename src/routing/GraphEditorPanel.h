@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "device/DriverChannel.h"
+#include "device/DriverClient.h"
 #include "routing/RouteGraph.h"
 #include "routing/RouteMatrix.h"
 
@@ -17,11 +17,13 @@ class ConnectorComponent;
 // connection. The user wires a source channel to a destination channel by dragging from pin
 // to pin and unwires by pulling a curve off; every completed edit is written to the driver at
 // once, and the driver's routing is read back every 500 ms so the page shows what it does.
-// While it is disabled (no driver), it shows the routing but takes no edit.
+// While it is disabled (no driver), it shows the routing but takes no edit. Reads and writes
+// go to the driver's request thread; a read asked for before the user's last edit is not
+// shown, so a curve the user just drew never flickers away.
 class GraphEditorPanel : public juce::Component, public juce::ChangeListener, public juce::Timer
 {
 public:
-    explicit GraphEditorPanel (DriverChannel& channel);
+    explicit GraphEditorPanel (DriverRequests* requests);
     ~GraphEditorPanel() override;
 
     void mouseDown (const juce::MouseEvent&) override {}
@@ -67,11 +69,16 @@ private:
     // A curve's source or destination end: its pin's point, or `loose` for the loose end.
     juce::Point<float> endPoint (const ConnectorComponent& connector, bool source, juce::Point<float> loose) const;
     PinComponent* findPinAt (juce::Point<float> position) const;
+    void readRoutes();
+    void showRead (const std::optional<RouteMatrix>& read, unsigned askedAt);
     void writeRoutes();
 
-    DriverChannel& channel;
+    DriverClient client;
     bool dragging = false;
-    RouteMatrix workingMatrix; // the last matrix written to the driver
+    bool readOutstanding = false; // a routing read is queued or its reply not yet shown
+    unsigned edits = 0;           // the user's edits written so far
+    RouteMatrix shownMatrix;      // the driver's matrix as the page last showed or wrote it
+    RouteMatrix workingMatrix;    // the last matrix written to the driver
     RouteGraph graph;
     std::unique_ptr<ConnectorComponent> draggingConnector;
     juce::OwnedArray<FilterComponent> boxes;

@@ -64,6 +64,23 @@ bool PanelUnderXvfb::drag (juce::Point<int> from, juce::Point<int> to)
     return run (command);
 }
 
+bool PanelUnderXvfb::dragThenClick (juce::Point<int> from, juce::Point<int> to, int steps, juce::Point<int> clickAt)
+{
+    const auto start = from + contentOrigin();
+    juce::StringArray command{
+        "xdotool", "mousemove", "--window", windowId, juce::String (start.x), juce::String (start.y), "mousedown", "1"};
+    for (int step = 1; step <= steps; ++step)
+    {
+        const auto at = start + (to - from) * step / steps;
+        command.addArray (
+            {"sleep", "0.03", "mousemove", "--window", windowId, juce::String (at.x), juce::String (at.y)});
+    }
+    const auto click = clickAt + contentOrigin();
+    command.addArray ({"sleep", "0.03", "mouseup", "1", "mousemove", "--window", windowId, juce::String (click.x),
+                       juce::String (click.y), "click", "1"});
+    return run (command);
+}
+
 bool PanelUnderXvfb::hover (juce::Point<int> windowPoint)
 {
     return run (

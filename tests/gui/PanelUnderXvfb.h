@@ -30,6 +30,10 @@ public:
     // and releases it there.
     bool drag (juce::Point<int> from, juce::Point<int> to);
 
+    // A drag in `steps` moves as a hand makes them, then at once a click elsewhere: the hand
+    // never waits for the panel between them.
+    bool dragThenClick (juce::Point<int> from, juce::Point<int> to, int steps, juce::Point<int> clickAt);
+
     // Moves the mouse to a point of the window (its title bar included), clicking nothing.
     bool hover (juce::Point<int> windowPoint);
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rate bar and the driver pages against the simulator's driver over the real control socket.
 #include "app/MainContentComponent.h"
-#include "device/DriverChannel.h"
-#include "platform/SocketDriverDevices.h"
+#include "device/DriverRequests.h"
 #include "panels/driver/RatePanel.h"
 #include "panels/driver/SoftPanel.h"
 #include "panels/driver/VerinSoftPanel.h"
 #include "platform/SocketDriverDevices.h"
 #include "support/MessagePump.h"
 #include "support/RecordingDialogs.h"
+#include "support/SettleRequests.h"
 #include "support/SimulatorFixture.h"
 
 #include <gtest/gtest.h>
@@ -42,15 +42,19 @@ protected:
     void SetUp() override
     {
         SimulatorFixture::SetUp();
-        ASSERT_TRUE (channel.open());
+        ASSERT_TRUE (requests.openNow());
+        requests.start();
     }
 
     void TearDown() override
     {
         main.reset();
-        channel.close();
+        requests.stop();
         SimulatorFixture::TearDown();
     }
+
+    // Waits until the pages' requests are answered and their replies shown.
+    void settle() { ASSERT_TRUE (settleRequests (requests)); }
 
     int driverField (const char* name) { return static_cast<int> (state()["driver"][name]); }
 
@@ -65,9 +69,14 @@ protected:
         return cells;
     }
 
-    static void choose (juce::ComboBox& box, int id) { box.setSelectedId (id, juce::sendNotificationSync); }
+    void choose (juce::ComboBox& box, int id)
+    {
+        box.setSelectedId (id, juce::sendNotificationSync);
+        settle();
+    }
 
-    DriverChannel channel{std::make_unique<SocketDriverDevices>()};
+    // No one hears its news, so it does not poll: the driver sees the pages' requests alone.
+    DriverRequests requests{std::make_unique<SocketDriverDevices>(), nullptr};
     std::unique_ptr<MainContentComponent> main;
 };
 } // namespace
@@ -75,8 +84,8 @@ protected:
 TEST_F (DriverPagesWithSimulator, EveryRateBarChoiceReachesTheDriver)
 {
     client ("set", "driver", "rate", "48000");
-    RatePanel bar (&channel);
-    MessagePump::flush (10);
+    RatePanel bar (&requests);
+    settle();
     auto& rateBox = child<juce::ComboBox> (bar, "rateBox");
     ASSERT_EQ (rateBox.getNumItems(), 6);
     EXPECT_EQ (rateBox.getText(), "48000Hz");
@@ -95,9 +104,11 @@ TEST_F (DriverPagesWithSimulator, EveryRateBarChoiceReachesTheDriver)
     const int resets = driverField ("asioResets");
     child<juce::Button> (bar, "resetButton").triggerClick();
     MessagePump::flush (5);
+    settle();
     EXPECT_EQ (driverField ("asioResets"), resets) << "不复位";
     child<juce::Button> (bar, "resetButton").triggerClick();
     MessagePump::flush (5);
+    settle();
     EXPECT_EQ (driverField ("asioResets"), resets + 1) << "复位";
 
     // The driver changes on its own; the bar follows on refresh.
@@ -106,6 +117,7 @@ TEST_F (DriverPagesWithSimulator, EveryRateBarChoiceReachesTheDriver)
     client ("set", "driver", "buffer", "64");
     client ("set", "driver", "latency", "2");
     bar.refresh();
+    settle();
     EXPECT_EQ (rateBox.getNumItems(), 2);
     EXPECT_EQ (rateBox.getText(), "44100Hz");
     EXPECT_EQ (child<juce::ComboBox> (bar, "bufferBox").getSelectedId(), 2);
@@ -116,10 +128,10 @@ TEST_F (DriverPagesWithSimulator, VerinPageSlidersAndSwitchPairs)
 {
     client ("set", "driver", "ducking", "1");
     client ("set", "driver", "cell", "27", "27", "1"); // a route set on the routing page
-    SoftPanel panel (&channel);
+    SoftPanel panel (&requests);
     panel.setMode ("Verin_MO");
     panel.refresh();
-    MessagePump::flush (10);
+    settle();
     auto& page = child (panel, "verinPage");
 
     const std::pair<const char*, const char*> sliders[] = {
@@ -130,6 +142,7 @@ TEST_F (DriverPagesWithSimulator, VerinPageSlidersAndSwitchPairs)
         auto& slider = child<juce::Slider> (page, id);
         ASSERT_TRUE (slider.isEnabled()) << id;
         slider.setValue (value, juce::sendNotificationSync);
+        settle();
         EXPECT_EQ (driverField (field), value) << id;
         value += 11;
     }
@@ -151,9 +164,10 @@ TEST_F (DriverPagesWithSimulator, VerinPageSlidersAndSwitchPairs)
     EXPECT_EQ (connected(), (std::vector<std::pair<int, int>>{{27, 27}})) << "every other cell stays";
 }
 
-TEST_F (DriverPagesWithSimulator, HalfSetPairIsClearedInTheDriver)
+// A refresh only shows: the pair's one set cell, a route wired on the routing page, stays.
+TEST_F (DriverPagesWithSimulator, HalfSetPairShowsOffAndKeepsItsCell)
 {
-    SoftPanel panel (&channel);
+    SoftPanel panel (&requests);
     panel.setMode ("Tamsel_MO");
     auto& switch7 = child<juce::ComboBox> (child (panel, "verinPage"), "routeSwitch7");
     choose (switch7, VerinSoftPanel::itemOn);
@@ -161,18 +175,22 @@ TEST_F (DriverPagesWithSimulator, HalfSetPairIsClearedInTheDriver)
 
     client ("set", "driver", "cell", "13", "1", "0");
     panel.refresh();
+    settle();
     EXPECT_EQ (switch7.getSelectedId(), VerinSoftPanel::itemOff);
-    EXPECT_TRUE (MessagePump::runUntil ([&] { return connected().empty(); }, 3000));
+    MessagePump::flush (50);
+    settle();
+    EXPECT_EQ (connected(), (std::vector<std::pair<int, int>>{{12, 0}}));
 }
 
 TEST_F (DriverPagesWithSimulator, ResetRoutesLeavesOnlyTheDefault)
 {
     client ("set", "driver", "cell", "27", "27", "1");
-    SoftPanel panel (&channel);
+    SoftPanel panel (&requests);
     panel.setMode ("Marrow_MO");
     for (const int flag : {1, 0})
     {
         panel.resetRoutes (flag);
+        settle();
         const auto expected = flag == 1 ? RouteMatrix::hardwareModeDefault() : RouteMatrix::softwareModeDefault();
         std::vector<std::pair<int, int>> cells;
         for (const int cell : expected.connectedCells())
@@ -192,10 +210,10 @@ TEST_F (DriverPagesWithSimulator, DuckingSwitchOnTheBarRefreshesTheMarrowPage)
     auto& speed = child<juce::Slider> (marrowPage, "speedSlider");
     ASSERT_TRUE (MessagePump::runUntil ([&] { return !speed.isEnabled(); }));
 
-    choose (child<juce::ComboBox> (*findDeep (*main, "ratePanel"), "duckingBox"), 2);
+    child<juce::ComboBox> (*findDeep (*main, "ratePanel"), "duckingBox").setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_TRUE (MessagePump::runUntil ([&] { return speed.isEnabled(); })) << "the driver page read the switch";
     EXPECT_EQ (driverField ("duckingOn"), 1);
-    EXPECT_TRUE (speed.isEnabled()) << "the driver page read the switch at once";
 
     speed.setValue (64, juce::sendNotificationSync);
-    EXPECT_EQ (driverField ("duckingSpeed"), 64);
+    EXPECT_TRUE (MessagePump::runUntil ([&] { return driverField ("duckingSpeed") == 64; }));
 }

@@ -2,7 +2,7 @@
 // The routing page against the simulator's driver over the real control socket: a drag
 // reaches the driver's matrix, and the driver's changes reach the page through its poll.
 #include "device/DriverChannel.h"
-#include "platform/SocketDriverDevices.h"
+#include "device/DriverRequests.h"
 #include "panels/PageGeometry.h"
 #include "platform/SocketDriverDevices.h"
 #include "routing/ConnectorComponent.h"
@@ -11,6 +11,7 @@
 #include "routing/PinComponent.h"
 #include "support/MessagePump.h"
 #include "support/RoutingPageMouse.h"
+#include "support/SettleRequests.h"
 #include "support/SimulatorFixture.h"
 
 #include <gtest/gtest.h>
@@ -42,17 +43,24 @@ protected:
     {
         SimulatorFixture::SetUp();
         ASSERT_TRUE (channel.open());
-        page = std::make_unique<GraphEditorPanel> (channel);
+        ASSERT_TRUE (requests.openNow());
+        requests.start();
+        page = std::make_unique<GraphEditorPanel> (&requests);
         page->setBounds (PageGeometry::pageLocal);
+        settle();
     }
 
     void TearDown() override
     {
         page.reset();
+        requests.stop();
         SimulatorFixture::TearDown();
     }
 
-    DriverChannel channel{std::make_unique<SocketDriverDevices>()};
+    void settle() { ASSERT_TRUE (settleRequests (requests)); }
+
+    DriverChannel channel{std::make_unique<SocketDriverDevices>()}; // the test's own, beside the panel's
+    DriverRequests requests{std::make_unique<SocketDriverDevices>(), nullptr};
     std::unique_ptr<GraphEditorPanel> page;
 };
 } // namespace
@@ -62,12 +70,14 @@ TEST_F (GraphEditorIntegration, ADragFromPinToPinChangesTheDriversMatrix)
     ASSERT_EQ (page->getNumConnectors(), 0);
     const RoutingPageMouse mouse (*page);
     mouse.dragPin (mouse.pin (RouteGraph::deviceIn, 0, false), mouse.centreOf (mouse.pin (RouteGraph::winIn, 1, true)));
+    settle();
     EXPECT_EQ (driverCells (state()), std::vector<int>{48}); // DEVICE IN 0 -> WIN IN 1
 
     // Pulled off again onto empty space, the driver loses it too.
     auto* curve = page->getConnectorFor (RouteGraph::connection (RouteGraph::deviceIn, 0, RouteGraph::winIn, 1));
     ASSERT_NE (curve, nullptr);
     mouse.pullOff (*curve, RoutingPageMouse::pointOnCurve (*curve, 0.5f), {420.0f, 180.0f});
+    settle();
     EXPECT_TRUE (driverCells (state()).empty());
 }
 
@@ -92,7 +102,8 @@ TEST_F (GraphEditorIntegration, TheDriverGoingShowsSixBoxesAndNoCurves)
     EXPECT_TRUE (MessagePump::runUntil ([&] { return page->getNumConnectors() == 0; }));
     EXPECT_EQ (boxCount (*page), 6);
 
-    // A drop while the driver is gone keeps the curve until the next poll takes it away.
+    // A drop while the driver is gone keeps the curve until the failed write's reply brings
+    // the driver's (empty) routing back.
     const RoutingPageMouse mouse (*page);
     mouse.dragPin (mouse.pin (RouteGraph::winOut, 0, false),
                    mouse.centreOf (mouse.pin (RouteGraph::deviceOut, 0, true)));

@@ -55,6 +55,18 @@ TEST_F (KorvoIntegration, ArrivingCardTakesTheDefaultsAndTheDriverTheHardwareRou
     EXPECT_TRUE (waitFor ([this] { return messageLine().endsWith (utf8 ("没找到HID设备")); })) << messageLine();
 }
 
+// A card plugged while the driver is away: its mode's routing reaches the driver when the
+// driver comes up.
+TEST_F (KorvoIntegration, RoutingResetAskedWhileTheDriverIsAwayIsSentWhenItComesUp)
+{
+    client ("set", "driver", "cell", "0", "12", "1"); // a route the reset must clear
+    takeDriverDown();
+    plugKorvo();
+    client ("driver", "up");
+    ASSERT_TRUE (waitFor ([this] { return main->isDriverOpen(); }));
+    EXPECT_TRUE (waitForRouting (RouteMatrix::hardwareModeDefault()));
+}
+
 TEST_F (KorvoIntegration, ControlsWriteTheRecordAndModesTheRouting)
 {
     plugKorvo();

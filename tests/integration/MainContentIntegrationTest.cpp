@@ -140,7 +140,7 @@ TEST (MainContentThreads, FirstPostsOfBothThreadsAtOnce)
     PanelMessage::post (main, 6, "default", 0);
     ASSERT_TRUE (MessagePump::runUntil (
         [&] { return dynamic_cast<juce::Label*> (main.findChildWithID ("runCount"))->getText() == "0"; }, 5000));
-    main.stopThread (-1);
+    main.stopWatchingDriver();
 }
 
 // A driver that accepts but does not answer in time is a loss; the panel leaves it alone

@@ -3,6 +3,7 @@
 // little, by about the panel's request time-out and by far more, while the pages send.
 #include "soak/PanelUser.h"
 #include "soak/SoakFixture.h"
+#include "support/MessageThreadStall.h"
 
 namespace
 {
@@ -18,6 +19,7 @@ TEST_F (HungDriverSoak, PagesSendWhileTheDriverHangsAndRecovers)
     PanelUser user (*main, random);
     long phases = 0;
     juce::uint32 longestMove = 0;
+    MessageThreadStall stall; // messages handled while the loop runs: replies, news, the poll
     while (!budget.over())
     {
         const int delay = delays[std::uniform_int_distribution<size_t> (0, std::size (delays) - 1) (random)];
@@ -29,15 +31,20 @@ TEST_F (HungDriverSoak, PagesSendWhileTheDriverHangsAndRecovers)
         {
             const auto started = juce::Time::getMillisecondCounter();
             user.act();
-            pump();
             // How long a hung driver held the message thread at worst: reported, not judged.
             longestMove = std::max (longestMove, juce::Time::getMillisecondCounter() - started);
+            stall.open();
+            pump();
+            stall.close();
             sampleMemory();
         }
     }
 
     expectDriverRecovers();
+    const auto busiest = std::max (static_cast<double> (longestMove), stall.longestMs());
     report (phases, "hang phases",
-            juce::String (user.sends()) + " page moves, longest move " + juce::String (longestMove) + " ms");
+            juce::String (user.sends()) + " page moves; longest message-thread busy time " + juce::String (busiest, 1) +
+                " ms (a page move " + juce::String (longestMove) + " ms, a message in the loop " +
+                juce::String (stall.longestMs(), 1) + " ms)");
 }
 } // namespace

@@ -160,7 +160,8 @@ void SoakFixture::expectDriverRecovers()
         << "the panel did not take the driver back";
     EXPECT_TRUE (waitFor ([&] { return labelText ("runCount").getIntValue() > counter; }))
         << "the status row does not follow the driver";
-    EXPECT_EQ (rateBox.getText(), juce::String (rate) + "Hz") << "the rate bar did not re-read the driver";
+    EXPECT_TRUE (waitFor ([&] { return rateBox.getText() == juce::String (rate) + "Hz"; }))
+        << "the rate bar did not re-read the driver";
 
     // The routing page's next poll shows the driver's matrix as it is, whatever the drags
     // that failed on the way left on it.

@@ -32,6 +32,7 @@ struct FakeDriverWorld
     std::vector<Device> devices;
     int openError = 0; // errno of a failing open, 0 to succeed
     bool failRequests = false;
+    bool refuseSets = false;      // parameter "set" requests fail, the rest are answered
     bool timeOutRequests = false; // the driver accepts but never answers
     int requestDelayMs = 0;
     DriverChannel::ParamBlock statusReply{};
@@ -83,6 +84,12 @@ struct FakeDriverWorld
         failRequests = fail;
     }
 
+    void setRefusingSets (bool refuse)
+    {
+        const std::lock_guard<std::mutex> g (lock);
+        refuseSets = refuse;
+    }
+
     void setRouting (const uint8_t* bytes)
     {
         const std::lock_guard<std::mutex> g (lock);
@@ -130,8 +137,8 @@ public:
         {
             std::unique_lock<std::mutex> g (world->lock);
             ++world->heldAtGate;
-            world->gateChanged.wait (
-                g, [this] { return !world->gateClosed || std::this_thread::get_id() == world->gateKeeper; });
+            world->gateChanged.wait (g, [this]
+                                     { return !world->gateClosed || std::this_thread::get_id() == world->gateKeeper; });
             --world->heldAtGate;
             ++world->inFlight;
             world->sentCodes.push_back (code);
@@ -144,6 +151,8 @@ public:
         --world->inFlight;
         late = world->timeOutRequests;
         if (world->failRequests || late)
+            return false;
+        if (world->refuseSets && code == DriverFrame::paramCode && DriverFrame::getWord (input) == 3)
             return false;
         std::fill (output, output + size, uint8_t{0});
         if (code == DriverFrame::paramCode)

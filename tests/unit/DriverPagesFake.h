@@ -8,7 +8,9 @@
 #include "device/DriverChannel.h"
 #include "device/DriverDevices.h"
 #include "device/DriverFrame.h"
+#include "device/DriverRequests.h"
 #include "routing/RouteMatrix.h"
+#include "support/SettleRequests.h"
 
 #include <algorithm>
 #include <memory>
@@ -158,11 +160,21 @@ private:
     std::shared_ptr<FakePageDriver> driver;
 };
 
-// A channel opened on a fake driver.
+// The driver's request thread on a fake driver, its channel open unless told otherwise. No
+// one hears its news, so it does not poll: the driver sees the pages' requests alone. The
+// test touches the fake driver only while the thread is idle, after settle().
 struct FakeDriverChannel
 {
     std::shared_ptr<FakePageDriver> driver = std::make_shared<FakePageDriver>();
-    DriverChannel channel{std::make_unique<FakePageDevices> (driver)};
+    DriverRequests requests{std::make_unique<FakePageDevices> (driver), nullptr};
 
-    FakeDriverChannel() { channel.open(); }
+    explicit FakeDriverChannel (bool open = true)
+    {
+        if (open)
+            requests.openNow();
+        requests.start();
+    }
+
+    // Waits until every request posted so far has been answered and its reply delivered.
+    bool settle() { return settleRequests (requests); }
 };

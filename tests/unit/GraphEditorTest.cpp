@@ -12,6 +12,7 @@
 #include "support/MessagePump.h"
 #include "support/RecordingDialogs.h"
 #include "support/RoutingPageMouse.h"
+#include "support/SettleRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +32,30 @@ Connection connection (juce::uint32 source, int sourceChannel, juce::uint32 dest
 class GraphEditorFixture : public ::testing::Test
 {
 protected:
-    GraphEditorFixture()
-    {
-        world->addDriver ("0001", "/run/devices/0001/global");
-        channel.open();
-    }
+    GraphEditorFixture() { world->addDriver ("0001", "/run/devices/0001/global"); }
+    ~GraphEditorFixture() override { world->setGate (false); } // a failed test never leaves a request held
 
+    // The page with the driver's request thread (the channel open unless `driverOpen` is
+    // cleared first), once its first routing read is shown.
     void makePage()
     {
-        page = std::make_unique<GraphEditorPanel> (channel);
+        requests = std::make_unique<DriverRequests> (std::make_unique<FakeDriverDevices> (world), nullptr);
+        if (driverOpen)
+            requests->openNow();
+        requests->start();
+        page = std::make_unique<GraphEditorPanel> (requests.get());
         page->setBounds (PageGeometry::pageLocal);
         mouse = std::make_unique<RoutingPageMouse> (*page);
+        settle();
+    }
+
+    // Waits until the page's requests are answered and their replies shown.
+    void settle() { ASSERT_TRUE (settleRequests (*requests)); }
+
+    void poll()
+    {
+        page->timerCallback();
+        settle();
     }
 
     void setDriverRoutes (const RouteMatrix& matrix)
@@ -84,8 +98,16 @@ protected:
     }
 
     void pressAndDrag (PinComponent& from, Point to) { mouse->pressAndDrag (from, to); }
-    void dragPin (PinComponent& from, Point to) { mouse->dragPin (from, to); }
-    void pullOff (ConnectorComponent& c, Point grab, Point to) { mouse->pullOff (c, grab, to); }
+    void dragPin (PinComponent& from, Point to)
+    {
+        mouse->dragPin (from, to);
+        settle();
+    }
+    void pullOff (ConnectorComponent& c, Point grab, Point to)
+    {
+        mouse->pullOff (c, grab, to);
+        settle();
+    }
     static Point pointOnCurve (const ConnectorComponent& c, float fraction)
     {
         return RoutingPageMouse::pointOnCurve (c, fraction);
@@ -99,7 +121,8 @@ protected:
     }
 
     std::shared_ptr<FakeDriverWorld> world = std::make_shared<FakeDriverWorld>();
-    DriverChannel channel{std::make_unique<FakeDriverDevices> (world)};
+    bool driverOpen = true;
+    std::unique_ptr<DriverRequests> requests; // outlives the page
     std::unique_ptr<GraphEditorPanel> page;
     std::unique_ptr<RoutingPageMouse> mouse;
 
@@ -300,6 +323,7 @@ TEST_F (GraphEditorFixture, PinToPinDragSendsTheOneCellAndDroppingItAgainStillWr
     EXPECT_EQ (writes(), 0u) << "nothing is written before the drop";
 
     pin (deviceIn, 0, false).mouseUp (event (from, target, centreOf (from), true));
+    settle();
     EXPECT_FALSE (page->isDragging());
     EXPECT_EQ (page->getDraggingConnector(), nullptr);
     EXPECT_EQ (page->getRouteGraph().getConnections(), std::vector<Connection>{connection (deviceIn, 0, winIn, 1)});
@@ -330,6 +354,7 @@ TEST_F (GraphEditorFixture, WrongDirectionDropSendsNothingAndRefusedSnapsAreNotS
     EXPECT_EQ (page->getDraggingConnector()->getEndPoint(), otherSource) << "follows the mouse";
     EXPECT_TRUE (page->getDraggingConnector()->getTooltip().isEmpty()) << "no snap onto an output";
     from.mouseUp (event (from, otherSource, centreOf (from), true));
+    settle();
     EXPECT_EQ (writes(), 0u);
     EXPECT_TRUE (page->getRouteGraph().getConnections().empty());
     EXPECT_EQ (page->getDraggingConnector(), nullptr);
@@ -372,7 +397,7 @@ TEST_F (GraphEditorFixture, CurvePulledOntoAWrongPinSendsNothingAndThePollRestor
 
     EXPECT_EQ (page->getTimerInterval(), GraphEditorPanel::pollIntervalMs);
     EXPECT_EQ (GraphEditorPanel::pollIntervalMs, 500);
-    page->timerCallback();
+    poll();
     EXPECT_NE (page->getConnectorFor (connection (deviceIn, 0, winIn, 1)), nullptr);
     EXPECT_EQ (page->getTimerInterval(), GraphEditorPanel::pollIntervalMs) << "the poll goes on";
 }
@@ -413,9 +438,9 @@ TEST_F (GraphEditorFixture, PollLeavesTheGraphAloneDuringADrag)
     ASSERT_EQ (page->getDraggingConnector(), &c);
 
     setDriverRoutes (RouteMatrix::softwareModeDefault());
-    const auto requests = world->requestCount();
-    page->timerCallback();
-    EXPECT_EQ (world->requestCount(), requests) << "no routing read during the drag";
+    const auto sent = world->requestCount();
+    poll();
+    EXPECT_EQ (world->requestCount(), sent) << "no routing read during the drag";
     EXPECT_TRUE (page->getRouteGraph().getConnections().empty());
     EXPECT_EQ (page->getTimerInterval(), GraphEditorPanel::pollIntervalMs);
 
@@ -425,7 +450,8 @@ TEST_F (GraphEditorFixture, PollLeavesTheGraphAloneDuringADrag)
     EXPECT_EQ (page->getNumConnectors(), 0);
 
     c.mouseUp (event (c, emptySpace, grab, true));
-    page->timerCallback();
+    settle();
+    poll();
     EXPECT_TRUE (page->getRouteGraph().getConnections().empty()) << "the drop wrote the graph as it was";
     EXPECT_TRUE (driverRoutes().connectedCells().empty());
 }
@@ -457,6 +483,7 @@ TEST_F (GraphEditorFixture, DisconnectAllFromTheNodeMenuAlsoWritesTheDriver)
 
     // Dismissed: nothing changes.
     box.mouseDown (event (box, inside, inside, false, right));
+    settle();
     ASSERT_EQ (dialogs->shown.size(), 1u);
     EXPECT_EQ (dialogs->shown[0].kind, "menu");
     EXPECT_EQ (dialogs->shown[0].text, utf8 ("断开所有连接"));
@@ -468,6 +495,7 @@ TEST_F (GraphEditorFixture, DisconnectAllFromTheNodeMenuAlsoWritesTheDriver)
 
     dialogs->menuAnswers.push_back (FilterComponent::disconnectAllItem);
     box.mouseDown (event (box, inside, inside, false, right));
+    settle();
     auto expected = RouteMatrix::softwareModeDefault();
     for (const auto& route : std::vector<RouteMatrix::Route>{
              {deviceIn, 0, asioIn, 0}, {deviceIn, 1, asioIn, 1}, {deviceIn, 2, winIn, 0}, {deviceIn, 3, winIn, 1}})
@@ -476,7 +504,7 @@ TEST_F (GraphEditorFixture, DisconnectAllFromTheNodeMenuAlsoWritesTheDriver)
     EXPECT_EQ (page->getNumConnectors(), 10);
     EXPECT_EQ (writes(), 1u);
     EXPECT_EQ (driverRoutes(), expected);
-    page->timerCallback();
+    poll();
     EXPECT_EQ (page->getNumConnectors(), 10) << "the poll does not bring them back";
 }
 
@@ -492,6 +520,7 @@ TEST_F (GraphEditorFixture, DeleteKeyRemovesTheSelectedConnection)
     EXPECT_EQ (writes(), 0u);
 
     EXPECT_TRUE (c.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey)));
+    settle();
     EXPECT_EQ (page->getConnectorFor (gone), nullptr);
     EXPECT_EQ (page->getNumConnectors(), 5);
     EXPECT_EQ (writes(), 1u);
@@ -505,7 +534,7 @@ TEST_F (GraphEditorFixture, DeleteKeyRemovesTheSelectedConnection)
 TEST_F (GraphEditorFixture, WithoutADriverSixBoxesAndNoCurves)
 {
     setDriverRoutes (RouteMatrix::softwareModeDefault());
-    channel.close();
+    driverOpen = false;
     makePage();
     int boxes = 0;
     for (auto* child : page->getChildren())
@@ -517,9 +546,28 @@ TEST_F (GraphEditorFixture, WithoutADriverSixBoxesAndNoCurves)
     DebugLog::Capture log;
     dragPin (pin (deviceIn, 0, false), centreOf (pin (winIn, 0, true)));
     EXPECT_TRUE (log.contains ("set wire fail"));
-    EXPECT_EQ (page->getNumConnectors(), 1) << "the graph keeps the change until the next read";
+    EXPECT_EQ (page->getNumConnectors(), 0) << "the failed write brings the driver's (empty) routing back";
+}
+
+// The page asks for one read at a time however often its timer fires, and a read from
+// before the user's edit never takes the new curve away.
+TEST_F (GraphEditorFixture, OneReadAtATimeAndAStaleReadKeepsTheEdit)
+{
+    makePage();
+    world->setGate (true);
     page->timerCallback();
-    EXPECT_EQ (page->getNumConnectors(), 0);
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return world->requestsHeld() == 1; }));
+    page->timerCallback();
+    page->timerCallback();
+    mouse->dragPin (pin (deviceIn, 0, false), centreOf (pin (winIn, 1, true)));
+    EXPECT_EQ (requests->queued(), 1u) << "the write only: no read queued behind the one held";
+    world->setGate (false);
+    settle();
+    poll();
+
+    EXPECT_EQ (page->getRouteGraph().getConnections(), std::vector<Connection>{connection (deviceIn, 0, winIn, 1)})
+        << "the held read (no routes) is older than the edit";
+    EXPECT_EQ (driverRoutes().connectedCells(), std::vector<int>{48});
 }
 
 // Disabled while no driver is connected, the page shows the routing and takes no edit.
@@ -566,7 +614,7 @@ TEST_F (GraphEditorFixture, PollFollowsTheDriver)
     RouteMatrix routes;
     routes.set ({asioOut, 7, asioIn, 0});
     setDriverRoutes (routes);
-    page->timerCallback();
+    poll();
     EXPECT_NE (page->getConnectorFor (connection (asioOut, 7, asioIn, 0)), nullptr);
 
     // Level curve high on the page: it bows downwards, below both of its ends.
@@ -575,7 +623,7 @@ TEST_F (GraphEditorFixture, PollFollowsTheDriver)
     EXPECT_GT (lowest.y, c.getStartPoint().y + 10);
 
     setDriverRoutes ({});
-    page->timerCallback();
+    poll();
     EXPECT_EQ (page->getNumConnectors(), 0);
 }
 } // namespace

@@ -30,7 +30,7 @@ struct MainContentFixture : ::testing::Test
         main = std::make_unique<MainContentComponent> (std::make_unique<FakeDriverDevices> (world));
         if (keepWorker)
             return;
-        main->stopThread (2000);
+        main->stopWatchingDriver();
         MessagePump::flush (5);
     }
 
@@ -151,6 +151,24 @@ TEST_F (MainContentFixture, StatusMessageFillsTheStatusRow)
 
     post (99, 1, "ignored"); // an unknown type changes nothing
     EXPECT_EQ (text ("runCount"), "-3");
+}
+
+// The driver refusing settings is one note on the message line while it lasts; a loss of
+// the driver ends it.
+TEST_F (MainContentFixture, RefusedSettingsAreANoteOnTheMessageLine)
+{
+    world->addDriver ("0001", "/r/0001/global");
+    build();
+    const auto connected = utf8 ("已经连上设备驱动,没找到HID设备");
+    post (8, 1);
+    EXPECT_EQ (messageLine(), connected + "  " + MainContentComponent::refusalNote());
+    post (6, 1, utf8 ("型号(Marrow)"));
+    EXPECT_TRUE (messageLine().endsWith (MainContentComponent::refusalNote())) << "kept with the card's news";
+    post (8, 0);
+    EXPECT_EQ (messageLine(), utf8 ("已经连上设备驱动,找到HID设备，型号(Marrow)"));
+    post (8, 1);
+    post (5, 0);
+    EXPECT_FALSE (messageLine().contains (MainContentComponent::refusalNote())) << "the driver is missing instead";
 }
 
 TEST_F (MainContentFixture, CardDescriptionDecidesTheDriverView)

@@ -25,12 +25,19 @@ struct RatePanelFixture : ::testing::Test
         driver.setStatus (48000, 3, 256, 118, {1, 0, 0, 0});
     }
 
-    // Builds the bar and lets its start-up notifications run, then forgets what they sent.
+    // Builds the bar and waits for its first reply and the start-up sends, then forgets
+    // what they sent.
     void build()
     {
-        bar = std::make_unique<RatePanel> (&fake.channel);
-        MessagePump::flush (5);
+        bar = std::make_unique<RatePanel> (&fake.requests);
+        ASSERT_TRUE (fake.settle());
         driver.sets.clear();
+    }
+
+    void refresh()
+    {
+        bar->refresh();
+        ASSERT_TRUE (fake.settle());
     }
 
     juce::ComboBox& box (const char* id) { return *dynamic_cast<juce::ComboBox*> (bar->findChildWithID (id)); }
@@ -43,7 +50,11 @@ struct RatePanelFixture : ::testing::Test
         return texts;
     }
 
-    void choose (const char* id, int itemId) { box (id).setSelectedId (itemId, juce::sendNotificationSync); }
+    void choose (const char* id, int itemId)
+    {
+        box (id).setSelectedId (itemId, juce::sendNotificationSync);
+        ASSERT_TRUE (fake.settle());
+    }
 };
 } // namespace
 
@@ -109,9 +120,9 @@ TEST_F (RatePanelFixture, StartUpSendsTheDriversOwnValuesOnce)
     driver.setRates (3, {44100, 48000, 96000});
     driver.setStatus (96000, 5, 64, 118, {1, 0, 0, 0});
     int duckingRefreshes = 0;
-    bar = std::make_unique<RatePanel> (&fake.channel);
+    bar = std::make_unique<RatePanel> (&fake.requests);
     bar->onDuckingChanged = [&] { ++duckingRefreshes; };
-    MessagePump::flush (5);
+    ASSERT_TRUE (fake.settle());
 
     EXPECT_EQ (driver.setsOf (itemRate), (Values{{96000}}));
     EXPECT_EQ (driver.setsOf (itemBuffer), (Values{{64}}));
@@ -131,7 +142,7 @@ TEST_F (RatePanelFixture, SelectionsFollowTheStatus)
 
     // Values the boxes cannot show leave their selections.
     driver.setStatus (44100, 9, 96, 118, {0, 0, 0, 0});
-    bar->refresh();
+    refresh();
     EXPECT_EQ (box ("rateBox").getSelectedId(), 1);
     EXPECT_EQ (box ("bufferBox").getSelectedId(), 4) << "a buffer of 96 is none of the box's sizes";
     EXPECT_EQ (box ("latencyBox").getSelectedId(), 3);
@@ -139,8 +150,7 @@ TEST_F (RatePanelFixture, SelectionsFollowTheStatus)
 
     // A rate the driver does not list selects nothing, and then no rate is sent.
     driver.setStatus (22050, 3, 256, 118);
-    bar->refresh();
-    MessagePump::flush (5);
+    refresh();
     EXPECT_EQ (box ("rateBox").getSelectedId(), 0);
     EXPECT_TRUE (driver.setsOf (itemRate).empty());
 }
@@ -157,7 +167,7 @@ TEST_F (RatePanelFixture, DuckingSwitchNeedsDriverVersion108)
     driver.setStatusWord (32, 107);
     build();
     driver.setStatusWord (32, 118);
-    bar->refresh();
+    refresh();
     EXPECT_FALSE (box ("duckingBox").isEnabled()) << "stays off until the program restarts";
 }
 
@@ -192,6 +202,7 @@ TEST_F (RatePanelFixture, AsioResetOnlyWhenTheAnswerIsReset)
         dialogs->threeWayAnswers = {answer};
         resetButton.triggerClick();
         MessagePump::flush (5);
+        ASSERT_TRUE (fake.settle());
         EXPECT_EQ (driver.setsOf (itemReset).size(), resets) << "answer " << answer;
     }
     ASSERT_EQ (dialogs->shown.size(), 3u);
@@ -200,14 +211,17 @@ TEST_F (RatePanelFixture, AsioResetOnlyWhenTheAnswerIsReset)
     EXPECT_EQ (dialogs->threeWayButtons[0], (juce::StringArray{utf8 ("复位"), utf8 ("不复位"), utf8 ("取消")}));
 }
 
-TEST_F (RatePanelFixture, ClosedChannelSendsNothing)
+TEST (RatePanelClosed, ClosedChannelSendsNothing)
 {
-    fake.channel.close();
-    build();
-    EXPECT_EQ (box ("rateBox").getNumItems(), 0);
-    choose ("bufferBox", 3);
-    choose ("duckingBox", 2);
-    EXPECT_TRUE (driver.sets.empty());
+    FakeDriverChannel closed (false);
+    RatePanel bar (&closed.requests);
+    ASSERT_TRUE (closed.settle());
+    auto& rateBox = *dynamic_cast<juce::ComboBox*> (bar.findChildWithID ("rateBox"));
+    EXPECT_EQ (rateBox.getNumItems(), 0);
+    for (const auto& [id, item] : {std::pair{"bufferBox", 3}, std::pair{"duckingBox", 2}})
+        dynamic_cast<juce::ComboBox*> (bar.findChildWithID (id))->setSelectedId (item, juce::sendNotificationSync);
+    ASSERT_TRUE (closed.settle());
+    EXPECT_TRUE (closed.driver->sets.empty());
 }
 
 TEST_F (RatePanelFixture, FailedRequestsLeaveTheBoxes)
@@ -215,12 +229,12 @@ TEST_F (RatePanelFixture, FailedRequestsLeaveTheBoxes)
     build();
     driver.failStatus = true;
     driver.setRates (2, {88200, 96000});
-    bar->refresh();
+    refresh();
     EXPECT_EQ (rateTexts(), (juce::StringArray{"1:88200Hz", "2:96000Hz"}));
     EXPECT_EQ (box ("bufferBox").getSelectedId(), 4) << "a failed status request keeps the selections";
     EXPECT_EQ (box ("latencyBox").getSelectedId(), 3);
 
     driver.failRateList = true;
-    bar->refresh();
+    refresh();
     EXPECT_EQ (box ("rateBox").getNumItems(), 0);
 }

@@ -34,10 +34,13 @@ struct DriverPageFixture : ::testing::Test
 
     DriverPageFixture() { driver.setStatus (48000, 2, 128, 118, {1, 30, 50, 40}); }
 
-    // What a page sent while it was built (its switches' first notifications) is forgotten.
-    void settle()
+    // Waits for the replies of what the pages asked so far.
+    void settle() { ASSERT_TRUE (fake.settle()); }
+
+    // Waits, then forgets what was sent.
+    void forget()
     {
-        MessagePump::flush (5);
+        settle();
         driver.sets.clear();
         driver.routeWrites.clear();
     }
@@ -49,7 +52,19 @@ struct VerinPageFixture : DriverPageFixture
 
     void build()
     {
-        page = std::make_unique<VerinSoftPanel> (&fake.channel);
+        page = std::make_unique<VerinSoftPanel> (&fake.requests);
+        page->refresh();
+        forget();
+    }
+
+    void choose (int number, int item)
+    {
+        routeSwitch (number).setSelectedId (item, juce::sendNotificationSync);
+        settle();
+    }
+
+    void refresh()
+    {
         page->refresh();
         settle();
     }
@@ -64,7 +79,7 @@ struct VerinPageFixture : DriverPageFixture
 
 TEST_F (DriverPageFixture, ModeKeyChoosesTheSubPage)
 {
-    SoftPanel panel (&fake.channel);
+    SoftPanel panel (&fake.requests);
     EXPECT_EQ (panel.getNumChildComponents(), 4);
     const std::pair<const char*, const char*> cases[] = {
         {"OFF", ""},
@@ -95,8 +110,8 @@ TEST_F (DriverPageFixture, ModeKeyChoosesTheSubPage)
 
 TEST_F (DriverPageFixture, RefreshReadsOnlyTheVisibleSubPage)
 {
-    SoftPanel panel (&fake.channel);
-    settle();
+    SoftPanel panel (&fake.requests);
+    forget();
 
     struct Case
     {
@@ -113,6 +128,7 @@ TEST_F (DriverPageFixture, RefreshReadsOnlyTheVisibleSubPage)
         driver.statusReads = 0;
         driver.routeReads = 0;
         panel.refresh();
+        settle();
         EXPECT_EQ (driver.statusReads, c.statusReads) << (c.key ? c.key : "no mode");
         EXPECT_EQ (driver.routeReads, c.routeReads) << (c.key ? c.key : "no mode");
     }
@@ -120,19 +136,17 @@ TEST_F (DriverPageFixture, RefreshReadsOnlyTheVisibleSubPage)
 
 TEST_F (DriverPageFixture, ResetRoutesWritesTheModesDefault)
 {
-    SoftPanel panel (&fake.channel);
+    SoftPanel panel (&fake.requests);
     settle();
     driver.matrix.cells[static_cast<size_t> (cell (27, 27))] = 1;
 
     panel.resetRoutes (1);
+    settle();
     panel.resetRoutes (0);
+    settle();
     ASSERT_EQ (driver.routeWrites.size(), 2u);
     EXPECT_EQ (driver.routeWrites[0], RouteMatrix::hardwareModeDefault());
     EXPECT_EQ (driver.routeWrites[1], RouteMatrix::softwareModeDefault());
-
-    fake.channel.close();
-    panel.resetRoutes (1);
-    EXPECT_EQ (driver.routeWrites.size(), 2u);
 }
 
 TEST_F (VerinPageFixture, LayoutAndSliderCaption)
@@ -161,13 +175,13 @@ TEST_F (VerinPageFixture, SwitchSetsItsPairAndKeepsEveryOtherCell)
     auto expected = driver.matrix;
     expected.cells[static_cast<size_t> (cell (12, 20))] = 1;
     expected.cells[static_cast<size_t> (cell (13, 21))] = 1;
-    routeSwitch (5).setSelectedId (VerinSoftPanel::itemOn, juce::sendNotificationSync);
+    choose (5, VerinSoftPanel::itemOn);
     ASSERT_EQ (driver.routeWrites.size(), 1u);
     EXPECT_EQ (driver.routeWrites[0], expected);
 
     expected.cells[static_cast<size_t> (cell (12, 20))] = 0;
     expected.cells[static_cast<size_t> (cell (13, 21))] = 0;
-    routeSwitch (5).setSelectedId (VerinSoftPanel::itemOff, juce::sendNotificationSync);
+    choose (5, VerinSoftPanel::itemOff);
     ASSERT_EQ (driver.routeWrites.size(), 2u);
     EXPECT_EQ (driver.routeWrites[1], expected);
 }
@@ -181,7 +195,7 @@ TEST_F (VerinPageFixture, EachSwitchOwnsItsPair)
     {
         driver.matrix = {};
         driver.routeWrites.clear();
-        routeSwitch (number).setSelectedId (VerinSoftPanel::itemOn, juce::sendNotificationSync);
+        choose (number, VerinSoftPanel::itemOn);
         const auto [row, column] = firstCells[static_cast<size_t> (number - 1)];
         ASSERT_EQ (driver.routeWrites.size(), 1u) << number;
         EXPECT_EQ (driver.routeWrites[0].connectedCells(),
@@ -191,25 +205,28 @@ TEST_F (VerinPageFixture, EachSwitchOwnsItsPair)
     }
 }
 
-TEST_F (VerinPageFixture, RefreshShowsWholePairsAndClearsHalfSetOnes)
+// A refresh only shows: a pair with one cell set shows the switch off and its cell stays.
+TEST_F (VerinPageFixture, RefreshShowsWholePairsAndKeepsHalfSetOnes)
 {
     build();
-    routeSwitch (1).setSelectedId (VerinSoftPanel::itemOn, juce::sendNotificationSync);
+    choose (1, VerinSoftPanel::itemOn);
     ASSERT_EQ (driver.matrix.connectedCells(), (std::vector<int>{cell (0, 0), cell (1, 1)}));
-    settle();
+    forget();
 
     // The driver loses one cell of switch 1 and carries switch 6 whole (any non-zero value).
     driver.matrix.cells[static_cast<size_t> (cell (1, 1))] = 0;
     driver.matrix.cells[static_cast<size_t> (cell (20, 12))] = 1;
     driver.matrix.cells[static_cast<size_t> (cell (21, 13))] = 2;
-    page->refresh();
+    const auto held = driver.matrix;
+    refresh();
     EXPECT_EQ (routeSwitch (1).getSelectedId(), VerinSoftPanel::itemOff);
     EXPECT_EQ (routeSwitch (6).getSelectedId(), VerinSoftPanel::itemOn);
 
-    MessagePump::runUntil ([&] { return driver.routeWrites.size() >= 2; }, 2000);
-    EXPECT_EQ (driver.matrix.cells[static_cast<size_t> (cell (0, 0))], 0)
-        << "the half-set pair is written back cleared";
-    EXPECT_EQ (driver.matrix.connectedCells(), (std::vector<int>{cell (20, 12), cell (21, 13)}));
+    MessagePump::flush (20);
+    settle();
+    EXPECT_TRUE (driver.routeWrites.empty()) << "a refresh writes nothing";
+    EXPECT_TRUE (driver.sets.empty());
+    EXPECT_EQ (driver.matrix, held) << "the one set cell of switch 1 stays";
 }
 
 TEST_F (VerinPageFixture, FailedRoutingReadChangesNothing)
@@ -220,11 +237,12 @@ TEST_F (VerinPageFixture, FailedRoutingReadChangesNothing)
     ASSERT_EQ (routeSwitch (1).getSelectedId(), VerinSoftPanel::itemOn);
 
     driver.failRouting = true;
-    routeSwitch (2).setSelectedId (VerinSoftPanel::itemOn, juce::sendNotificationSync);
-    page->refresh();
+    choose (2, VerinSoftPanel::itemOn);
+    refresh();
     EXPECT_TRUE (driver.routeWrites.empty());
     EXPECT_EQ (routeSwitch (1).getSelectedId(), VerinSoftPanel::itemOn);
-    EXPECT_EQ (routeSwitch (2).getSelectedId(), VerinSoftPanel::itemOn);
+    EXPECT_EQ (routeSwitch (2).getSelectedId(), VerinSoftPanel::itemOn)
+        << "with every read failing the page has no driver value to go back to";
 }
 
 TEST_F (VerinPageFixture, SlidersSendSpeedDepthThreshold)
@@ -234,9 +252,12 @@ TEST_F (VerinPageFixture, SlidersSendSpeedDepthThreshold)
     ASSERT_EQ (slider ("thresholdSlider").getValue(), 30);
     ASSERT_EQ (slider ("depthSlider").getValue(), 50);
 
-    slider ("depthSlider").setValue (77.6, juce::sendNotificationSync);
-    slider ("speedSlider").setValue (5, juce::sendNotificationSync);
-    slider ("thresholdSlider").setValue (100, juce::sendNotificationSync);
+    // One at a time: moves that come faster than the driver answers are coalesced.
+    for (const auto& [id, value] : {std::pair{"depthSlider", 77.6}, {"speedSlider", 5.0}, {"thresholdSlider", 100.0}})
+    {
+        slider (id).setValue (value, juce::sendNotificationSync);
+        settle();
+    }
     EXPECT_EQ (driver.setsOf (itemDuckingParameters, 3), (Values{{40, 78, 30}, {5, 78, 30}, {5, 78, 100}}));
 }
 
@@ -247,7 +268,7 @@ TEST_F (VerinPageFixture, DuckingWordOfTheStatus)
 
     // Switched off, with a depth the sliders cannot show.
     driver.setStatus (48000, 2, 128, 118, {0, 20, 101, 255});
-    page->refresh();
+    refresh();
     for (const auto* id : {"speedSlider", "thresholdSlider", "depthSlider"})
         EXPECT_FALSE (slider (id).isEnabled()) << id;
     EXPECT_EQ (slider ("thresholdSlider").getValue(), 20);
@@ -257,7 +278,7 @@ TEST_F (VerinPageFixture, DuckingWordOfTheStatus)
 
     // A driver of version 117 keeps no ducking parameters: the sliders stay as they are.
     driver.setStatus (48000, 2, 128, 117, {1, 1, 2, 3});
-    page->refresh();
+    refresh();
     EXPECT_FALSE (slider ("speedSlider").isEnabled());
     EXPECT_EQ (slider ("thresholdSlider").getValue(), 20);
 }
@@ -270,9 +291,9 @@ TEST_F (DriverPageFixture, FamilyPagesShareOneDesignAndSliderCaption)
         std::unique_ptr<DuckingSoftPanel> page;
     };
     Case cases[] = {
-        {"marrow", std::make_unique<DuckingSoftPanel> (&fake.channel)},
-        {"korvo", std::make_unique<DuckingSoftPanel> (&fake.channel)},
-        {"other", std::make_unique<DuckingSoftPanel> (&fake.channel)},
+        {"marrow", std::make_unique<DuckingSoftPanel> (&fake.requests)},
+        {"korvo", std::make_unique<DuckingSoftPanel> (&fake.requests)},
+        {"other", std::make_unique<DuckingSoftPanel> (&fake.requests)},
     };
     for (auto& c : cases)
     {
@@ -283,27 +304,31 @@ TEST_F (DriverPageFixture, FamilyPagesShareOneDesignAndSliderCaption)
         EXPECT_EQ (child<PrefixSlider> (page, "depthSlider").getPrefix(), juce::String::fromUTF8 ("当前设置"))
             << c.name;
 
+        settle();
         driver.statusReads = 0;
         page.refresh();
+        settle();
         EXPECT_EQ (driver.statusReads, 1);
         EXPECT_EQ (driver.routeReads, 0) << "only the Verin page has route switches";
         EXPECT_EQ (child<juce::Slider> (page, "depthSlider").getValue(), 50) << c.name;
 
         driver.sets.clear();
         child<juce::Slider> (page, "depthSlider").setValue (9, juce::sendNotificationSync);
+        settle();
         EXPECT_EQ (driver.setsOf (itemDuckingParameters, 3), (Values{{40, 9, 30}})) << c.name;
     }
 }
 
-TEST_F (DriverPageFixture, ClosedChannelChangesOnlyTheScreen)
+TEST (DriverPageClosed, ClosedChannelChangesOnlyTheScreen)
 {
-    fake.channel.close();
-    VerinSoftPanel page (&fake.channel);
+    FakeDriverChannel closed (false);
+    VerinSoftPanel page (&closed.requests);
     page.refresh();
-    MessagePump::flush (5);
     child<juce::Slider> (page, "speedSlider").setValue (12, juce::sendNotificationSync);
     child<juce::ComboBox> (page, "routeSwitch3").setSelectedId (VerinSoftPanel::itemOn, juce::sendNotificationSync);
-    EXPECT_TRUE (driver.sets.empty());
-    EXPECT_TRUE (driver.routeWrites.empty());
-    EXPECT_EQ (driver.statusReads, 0);
+    ASSERT_TRUE (closed.settle());
+    EXPECT_TRUE (closed.driver->sets.empty());
+    EXPECT_TRUE (closed.driver->routeWrites.empty());
+    EXPECT_EQ (closed.driver->statusReads, 0);
+    EXPECT_EQ (child<juce::ComboBox> (page, "routeSwitch3").getSelectedId(), VerinSoftPanel::itemOn);
 }

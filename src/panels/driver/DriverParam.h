@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "device/DriverChannel.h"
+#include "device/DriverRequests.h"
 #include "device/DriverStatus.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
+#include <string>
 
-// The parameter requests of the rate bar and the driver pages. A null or closed channel
-// sends nothing.
+// The parameter items of the rate bar and the driver pages, and their reads on the request
+// thread. A closed channel sends nothing.
 class DriverParam
 {
 public:
@@ -28,10 +28,12 @@ public:
         duckingParameters = 15
     };
 
+    // The key under which a set of the item replaces a queued one (latest wins).
+    static std::string setKey (Item item) { return "set-" + std::to_string (static_cast<uint32_t> (item)); }
+
     // 0 on success, else the channel's failure result (closed or refused).
-    static int set (DriverChannel* channel, Item item, std::initializer_list<uint32_t> values = {});
-    static int get (DriverChannel* channel, Item item, DriverChannel::ParamBlock& reply);
+    static int get (DriverRequests::Link& link, Item item, DriverChannel::ParamBlock& reply);
 
     // The status reply, or nothing when the request failed.
-    static std::optional<DriverStatus> readStatus (DriverChannel* channel);
+    static std::optional<DriverStatus> readStatus (DriverRequests::Link& link);
 };

@@ -17,7 +17,8 @@ void setIfInRange (juce::Slider& slider, int value)
 }
 } // namespace
 
-DuckingSliders::DuckingSliders (DriverChannel* c, float captionHeight) : channel (c)
+DuckingSliders::DuckingSliders (DriverRequests* requests, float captionHeight)
+    : client (requests), refreshKey ("ducking-refresh-" + std::to_string (reinterpret_cast<uintptr_t> (this)))
 {
     const char* const captions[] = {"闪避速度:", "闪避门限:", "闪避深度:"};
     const char* const ids[] = {"speedSlider", "thresholdSlider", "depthSlider"};
@@ -59,23 +60,53 @@ bool DuckingSliders::owns (const juce::Slider* slider) const
 
 void DuckingSliders::send()
 {
+    ++moves;
     const auto value = [] (juce::Slider& slider)
     { return static_cast<uint32_t> (static_cast<int> (slider.getValue())); };
-    DriverParam::set (channel, DriverParam::duckingParameters, {value (speed()), value (depth()), value (threshold())});
+    const auto speedValue = value (speed()), depthValue = value (depth()), thresholdValue = value (threshold());
+    client.post (
+        DriverParam::setKey (DriverParam::duckingParameters),
+        [this, speedValue, depthValue, thresholdValue] (DriverRequests::Link& link) -> DriverRequests::Delivery
+        {
+            const int result = link.set (DriverParam::duckingParameters, {speedValue, depthValue, thresholdValue});
+            if (result != DriverChannel::failedResult)
+                return {};
+            return [this] { refresh(); };
+        });
 }
 
 void DuckingSliders::refresh()
 {
-    if (const auto status = DriverParam::readStatus (channel))
-        apply (*status);
+    const auto asked = moves;
+    client.post (refreshKey,
+                 [this, asked] (DriverRequests::Link& link) -> DriverRequests::Delivery
+                 {
+                     const auto status = DriverParam::readStatus (link);
+                     if (!status)
+                         return {};
+                     return [this, asked, reply = *status]
+                     {
+                         if (asked == moves)
+                             apply (reply);
+                         else
+                             applySwitch (reply);
+                     };
+                 });
+}
+
+void DuckingSliders::applySwitch (const DriverStatus& status)
+{
+    if (status.version() < firstVersionWithParameters)
+        return;
+    for (auto& row : controls)
+        row.slider->setEnabled (status.duckingOn());
 }
 
 void DuckingSliders::apply (const DriverStatus& status)
 {
     if (status.version() < firstVersionWithParameters)
         return;
-    for (auto& row : controls)
-        row.slider->setEnabled (status.duckingOn());
+    applySwitch (status);
     setIfInRange (speed(), status.duckingSpeed());
     setIfInRange (depth(), status.duckingDepth());
     setIfInRange (threshold(), status.duckingThreshold());

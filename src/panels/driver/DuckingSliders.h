@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "device/DriverChannel.h"
+#include "device/DriverClient.h"
 #include "device/DriverStatus.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -24,7 +24,7 @@ public:
         std::unique_ptr<juce::Slider> slider;
     };
 
-    DuckingSliders (DriverChannel* channel, float captionHeight);
+    DuckingSliders (DriverRequests* requests, float captionHeight);
 
     // Adds the captions and sliders to the page; the page hears every slider move.
     void attach (juce::Component& page, juce::Slider::Listener& listener);
@@ -37,15 +37,21 @@ public:
 
     bool owns (const juce::Slider* slider) const;
 
-    // Sends speed, depth and threshold (in that order) to the driver.
+    // Sends speed, depth and threshold (in that order) to the driver; a send still queued
+    // is replaced. A refused send brings the driver's values back to the sliders.
     void send();
 
     // Reads the driver's status and, from a driver that keeps them, takes its ducking
-    // switch and parameters without notifying the page.
+    // switch and parameters without notifying the page. A reply asked for before the
+    // user's last move takes the switch only: it never moves a slider the user moved since.
     void refresh();
     void apply (const DriverStatus& status);
 
 private:
-    DriverChannel* const channel;
+    void applySwitch (const DriverStatus& status);
+
+    DriverClient client;
+    const std::string refreshKey;
     std::array<Row, 3> controls;
+    unsigned moves = 0; // the user's slider moves so far
 };

@@ -6,7 +6,7 @@ namespace
 constexpr float captionHeight = 16.0f;
 } // namespace
 
-DuckingSoftPanel::DuckingSoftPanel (DriverChannel* channel) : ducking (channel, captionHeight)
+DuckingSoftPanel::DuckingSoftPanel (DriverRequests* requests) : ducking (requests, captionHeight)
 {
     ducking.attach (*this, *this);
     int y = 30;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "device/DriverChannel.h"
+#include "device/DriverRequests.h"
 #include "panels/driver/DuckingSliders.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,7 +13,7 @@
 class DuckingSoftPanel : public juce::Component, public juce::Slider::Listener
 {
 public:
-    explicit DuckingSoftPanel (DriverChannel* channel);
+    explicit DuckingSoftPanel (DriverRequests* requests);
 
     // Takes the ducking values from the driver.
     void refresh();

@@ -27,7 +27,7 @@ void addItems (juce::ComboBox& box, const juce::StringArray& texts)
 }
 } // namespace
 
-RatePanel::RatePanel (DriverChannel* c) : channel (c)
+RatePanel::RatePanel (DriverRequests* requests) : client (requests)
 {
     buildControls();
     refresh();
@@ -91,9 +91,8 @@ void RatePanel::buildControls()
         box.setAlpha (0.7f);
         box.setBounds (x, rowY, boxWidth, rowHeight);
         addItems (box, field.items);
-        // Delivered after construction, when the bar listens: the values on show reach the
-        // driver once at start-up.
-        box.setSelectedId (1, juce::sendNotificationAsync);
+        // The values reach the driver once at start-up, when the first reply has selected them.
+        box.setSelectedId (1, juce::dontSendNotification);
         box.addListener (this);
         addAndMakeVisible (box);
         x += boxWidth + gap;
@@ -109,17 +108,45 @@ void RatePanel::buildControls()
 
 void RatePanel::refresh()
 {
-    rateBox.clear (juce::sendNotificationAsync);
-    readRateList();
-    if (const auto status = DriverParam::readStatus (channel))
-        selectFromStatus (*status);
+    const auto asked = moves;
+    client.post ("rate-refresh",
+                 [this, asked] (DriverRequests::Link& link) -> DriverRequests::Delivery
+                 {
+                     Reading reading;
+                     DriverChannel::ParamBlock reply{};
+                     if (DriverParam::get (link, DriverParam::rateList, reply) == 0)
+                         reading.rateList = reply;
+                     reading.status = DriverParam::readStatus (link);
+                     return [this, asked, reading] { show (reading, asked); };
+                 });
 }
 
-void RatePanel::readRateList()
+void RatePanel::show (const Reading& reading, const std::array<unsigned, boxCount>& asked)
 {
-    DriverChannel::ParamBlock reply{};
-    if (DriverParam::get (channel, DriverParam::rateList, reply) != 0)
+    // The first reply, as at every start, sends the values it selected (the driver's own).
+    const bool firstReply = !startUpSent;
+    startUpSent = true;
+    std::array<bool, boxCount> keep{};
+    for (size_t i = 0; i < boxCount; ++i)
+        keep[i] = asked[i] != moves[i];
+
+    if (reading.rateList)
+        showRateList (*reading.rateList, keep[rate]);
+    else if (!keep[rate])
+        rateBox.clear (juce::dontSendNotification);
+    if (!reading.status)
         return;
+    selectFromStatus (*reading.status, keep);
+    if (!firstReply)
+        return;
+    for (auto* box : {&rateBox, &bufferBox, &latencyBox, &duckingBox})
+        send (box);
+}
+
+void RatePanel::showRateList (const DriverChannel::ParamBlock& reply, bool keepChoice)
+{
+    const int chosen = rateBox.getSelectedId();
+    rateBox.clear (juce::dontSendNotification);
     rateTable.fill (0);
     const auto rates = ratesFromReply (reply);
     for (size_t i = 0; i < rates.size(); ++i)
@@ -127,6 +154,8 @@ void RatePanel::readRateList()
         rateTable[i] = rates[i];
         rateBox.addItem (juce::String (rates[i]) + "Hz", static_cast<int> (i) + 1);
     }
+    if (keepChoice)
+        rateBox.setSelectedId (chosen, juce::dontSendNotification);
 }
 
 std::vector<int32_t> RatePanel::ratesFromReply (const DriverChannel::ParamBlock& reply)
@@ -144,24 +173,25 @@ std::vector<int32_t> RatePanel::ratesFromReply (const DriverChannel::ParamBlock&
     return rates;
 }
 
-void RatePanel::selectFromStatus (const DriverStatus& status)
+void RatePanel::selectFromStatus (const DriverStatus& status, const std::array<bool, boxCount>& keep)
 {
     // When the driver lists its rate twice, the last entry wins.
-    for (size_t i = 0; i < rateTable.size(); ++i)
+    for (size_t i = 0; i < rateTable.size() && !keep[rate]; ++i)
     {
         const int id = static_cast<int> (i) + 1;
         if (rateTable[i] == status.sampleRate() && id <= rateBox.getNumItems())
             rateBox.setSelectedId (id, juce::dontSendNotification);
     }
 
-    if (status.latency() >= 1 && status.latency() <= latencySettings)
+    if (status.latency() >= 1 && status.latency() <= latencySettings && !keep[latency])
         latencyBox.setSelectedId (status.latency(), juce::dontSendNotification);
 
-    for (size_t i = 0; i < bufferSizes.size(); ++i)
+    for (size_t i = 0; i < bufferSizes.size() && !keep[buffer]; ++i)
         if (bufferSizes[i] == status.bufferSize())
             bufferBox.setSelectedId (static_cast<int> (i) + 1, juce::dontSendNotification);
 
-    duckingBox.setSelectedId (status.duckingOn() ? 2 : 1, juce::dontSendNotification);
+    if (!keep[ducking])
+        duckingBox.setSelectedId (status.duckingOn() ? 2 : 1, juce::dontSendNotification);
 
     // Never enabled again here: a driver that lacked the switch keeps it off until restart.
     if (status.version() < firstVersionWithDucking)
@@ -169,6 +199,15 @@ void RatePanel::selectFromStatus (const DriverStatus& status)
 }
 
 void RatePanel::comboBoxChanged (juce::ComboBox* box)
+{
+    for (auto [which, candidate] : {std::pair{rate, &rateBox}, std::pair{buffer, &bufferBox},
+                                    std::pair{latency, &latencyBox}, std::pair{ducking, &duckingBox}})
+        if (box == candidate)
+            ++moves[which];
+    send (box);
+}
+
+void RatePanel::send (juce::ComboBox* box)
 {
     if (box == &rateBox)
     {
@@ -179,16 +218,16 @@ void RatePanel::comboBoxChanged (juce::ComboBox* box)
         const int index = bufferBox.getSelectedId() - 1;
         const bool known = index >= 0 && index < static_cast<int> (bufferSizes.size());
         const int size = known ? bufferSizes[static_cast<size_t> (index)] : bufferSizes[0];
-        DriverParam::set (channel, DriverParam::bufferSize, {static_cast<uint32_t> (size)});
+        sendSet (DriverParam::bufferSize, static_cast<uint32_t> (size));
     }
     else if (box == &latencyBox)
     {
-        DriverParam::set (channel, DriverParam::latency, {static_cast<uint32_t> (latencyBox.getSelectedId())});
+        sendSet (DriverParam::latency, static_cast<uint32_t> (latencyBox.getSelectedId()));
     }
     else if (box == &duckingBox)
     {
-        const int on = duckingBox.getSelectedId() - 1;
-        DriverParam::set (channel, DriverParam::ducking, {static_cast<uint32_t> (on)});
+        sendSet (DriverParam::ducking, static_cast<uint32_t> (duckingBox.getSelectedId() - 1));
+        // Asked after the switch is queued, so the driver page reads the new state.
         if (onDuckingChanged)
             onDuckingChanged();
     }
@@ -199,8 +238,19 @@ void RatePanel::sendRate()
     const int id = rateBox.getSelectedId();
     if (id < 1 || id > static_cast<int> (maxRates))
         return;
-    DriverParam::set (channel, DriverParam::sampleRate,
-                      {static_cast<uint32_t> (rateTable[static_cast<size_t> (id - 1)])});
+    sendSet (DriverParam::sampleRate, static_cast<uint32_t> (rateTable[static_cast<size_t> (id - 1)]));
+}
+
+void RatePanel::sendSet (uint32_t item, uint32_t value)
+{
+    client.post (DriverParam::setKey (static_cast<DriverParam::Item> (item)),
+                 [this, item, value] (DriverRequests::Link& link) -> DriverRequests::Delivery
+                 {
+                     if (link.set (item, {value}) != DriverChannel::failedResult)
+                         return {};
+                     // Refused: the box goes back to the driver's value.
+                     return [this] { refresh(); };
+                 });
 }
 
 void RatePanel::buttonClicked (juce::Button* button)
@@ -216,5 +266,10 @@ void RatePanel::askAsioReset()
         Dialogs::get().askThreeWay (juce::MessageBoxIconType::QuestionIcon, utf8 ("提示"), utf8 ("你需要复位ASIO吗?"),
                                     utf8 ("复位"), utf8 ("不复位"), utf8 ("取消"));
     if (answer == 1)
-        DriverParam::set (channel, DriverParam::resetAsio);
+        client.post ({},
+                     [] (DriverRequests::Link& link) -> DriverRequests::Delivery
+                     {
+                         link.set (DriverParam::resetAsio);
+                         return {};
+                     });
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "device/DriverChannel.h"
+#include "device/DriverClient.h"
 #include "device/DriverStatus.h"
 #include "skin/ButtonLook.h"
 
@@ -10,10 +10,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The bar under the page buttons: the driver's sample rate, ASIO buffer size, latency and
-// ducking switch, each sent to the driver as soon as it is chosen, and the ASIO reset.
+// ducking switch, each sent to the driver as soon as it is chosen, and the ASIO reset. A
+// choice still waiting to be sent is replaced by a newer one of the same box.
 class RatePanel : public juce::Component, public juce::ComboBox::Listener, public juce::Button::Listener
 {
 public:
@@ -23,10 +25,12 @@ public:
     static constexpr int firstVersionWithDucking = 108;
     static constexpr std::array<int, 5> bufferSizes{32, 64, 128, 256, 512};
 
-    explicit RatePanel (DriverChannel* channel);
+    explicit RatePanel (DriverRequests* requests);
     ~RatePanel() override;
 
-    // Re-reads the driver's rate list and its current rate, buffer, latency and ducking.
+    // Re-reads the driver's rate list and its current rate, buffer, latency and ducking; a
+    // box the user changed after the read was asked for keeps the user's choice. The first
+    // reply after construction also sends the values it selected, once.
     void refresh();
 
     // Runs after a ducking choice was sent: the driver page's ducking controls follow it.
@@ -40,15 +44,34 @@ public:
     static std::vector<int32_t> ratesFromReply (const DriverChannel::ParamBlock& reply);
 
 private:
+    struct Reading
+    {
+        std::optional<DriverChannel::ParamBlock> rateList;
+        std::optional<DriverStatus> status;
+    };
+    enum Box : size_t
+    {
+        rate,
+        buffer,
+        latency,
+        ducking,
+        boxCount
+    };
+
     void buildControls();
-    void readRateList();
-    void selectFromStatus (const DriverStatus& status);
+    void show (const Reading& reading, const std::array<unsigned, boxCount>& asked);
+    void showRateList (const DriverChannel::ParamBlock& reply, bool keepChoice);
+    void selectFromStatus (const DriverStatus& status, const std::array<bool, boxCount>& keep);
+    void send (juce::ComboBox* box);
     void sendRate();
+    void sendSet (uint32_t item, uint32_t value);
     void askAsioReset();
 
     std::array<int32_t, maxRates> rateTable{};
     ButtonLook resetLook;
-    DriverChannel* const channel;
+    DriverClient client;
+    std::array<unsigned, boxCount> moves{}; // the user's choices of each box so far
+    bool startUpSent = false;
     std::array<juce::Label, 4> captions;
     juce::ComboBox rateBox, bufferBox, latencyBox, duckingBox;
     juce::TextButton resetButton;

@@ -3,7 +3,6 @@
 
 #include "device/MessageCodes.h"
 #include "panels/PageGeometry.h"
-#include "panels/driver/DriverRoutes.h"
 #include "panels/driver/DuckingSoftPanel.h"
 #include "panels/driver/VerinSoftPanel.h"
 
@@ -15,10 +14,11 @@ juce::String keyText (std::string_view key)
 }
 } // namespace
 
-SoftPanel::SoftPanel (DriverChannel* c)
-    : channel (c), verinPage (std::make_unique<VerinSoftPanel> (c)),
-      marrowPage (std::make_unique<DuckingSoftPanel> (c)), korvoPage (std::make_unique<DuckingSoftPanel> (c)),
-      otherPage (std::make_unique<DuckingSoftPanel> (c))
+SoftPanel::SoftPanel (DriverRequests* requests)
+    : client (requests), verinPage (std::make_unique<VerinSoftPanel> (requests)),
+      marrowPage (std::make_unique<DuckingSoftPanel> (requests)),
+      korvoPage (std::make_unique<DuckingSoftPanel> (requests)),
+      otherPage (std::make_unique<DuckingSoftPanel> (requests))
 {
     verinPage->setComponentID ("verinPage");
     marrowPage->setComponentID ("marrowPage");
@@ -85,5 +85,5 @@ void SoftPanel::refresh()
 
 void SoftPanel::resetRoutes (int flag)
 {
-    DriverRoutes::write (channel, flag == 1 ? RouteMatrix::hardwareModeDefault() : RouteMatrix::softwareModeDefault());
+    client.postRouteReset (flag == 1 ? RouteMatrix::hardwareModeDefault() : RouteMatrix::softwareModeDefault());
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "device/CardFamilies.h"
-#include "device/DriverChannel.h"
+#include "device/DriverClient.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,7 +17,7 @@ class DuckingSoftPanel;
 class SoftPanel : public juce::Component
 {
 public:
-    explicit SoftPanel (DriverChannel* channel);
+    explicit SoftPanel (DriverRequests* requests);
     ~SoftPanel() override;
 
     // Shows the sub-page of the mode key ("Verin_MO", "Marrow_MO", ..., "OTHER"); "OFF"
@@ -28,7 +28,8 @@ public:
     void refresh();
 
     // Writes the default routing matrix of the hardware mode (flag 1) or of the software
-    // mode (flag 0) to the driver; its answer is not looked at.
+    // mode (flag 0) to the driver; its answer is not looked at. Asked while the driver is
+    // away, it is written when the driver's channel opens.
     void resetRoutes (int flag);
 
 private:
@@ -36,7 +37,7 @@ private:
     juce::Component& pageFor (DriverSubPage subPage);
     juce::Component& pageForKey (const juce::String& key);
 
-    DriverChannel* const channel;
+    DriverClient client;
     std::unique_ptr<VerinSoftPanel> verinPage;
     std::unique_ptr<DuckingSoftPanel> marrowPage;
     std::unique_ptr<DuckingSoftPanel> korvoPage;

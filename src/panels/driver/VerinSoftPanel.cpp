@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/driver/VerinSoftPanel.h"
 
-#include "panels/driver/DriverRoutes.h"
 #include "platform/Utf8.h"
 
 namespace
@@ -23,7 +22,7 @@ const std::array<VerinSoftPanel::RoutePair, VerinSoftPanel::switchCount> VerinSo
     {.caption = "电脑录ASIO:", .row0 = 0, .column0 = 12, .row1 = 1, .column1 = 13},
 }};
 
-VerinSoftPanel::VerinSoftPanel (DriverChannel* c) : channel (c), ducking (c, captionHeight)
+VerinSoftPanel::VerinSoftPanel (DriverRequests* requests) : client (requests), ducking (requests, captionHeight)
 {
     ducking.attach (*this, *this);
     int x = 20;
@@ -63,7 +62,8 @@ void VerinSoftPanel::buildSwitches()
         box.addItem (utf8 ("打开"), itemOn);
         box.setAlpha (0.7f);
         box.setBounds (x + 95, y, 80, 26);
-        box.setSelectedId (itemOff, juce::sendNotificationAsync);
+        // No notification: a switch writes the driver only when the user moves it.
+        box.setSelectedId (itemOff, juce::dontSendNotification);
         box.addListener (this);
         addAndMakeVisible (box);
     }
@@ -78,20 +78,33 @@ void VerinSoftPanel::sliderValueChanged (juce::Slider* slider)
 void VerinSoftPanel::comboBoxChanged (juce::ComboBox* box)
 {
     for (size_t i = 0; i < switchCount; ++i)
-    {
-        if (box != &switches[i])
-            continue;
-        // Read-modify-write: every cell but the switch's own pair stays as the driver has it.
-        auto matrix = DriverRoutes::read (channel);
-        if (!matrix)
-            return;
-        const int32_t value = box->getSelectedId() == itemOn ? 1 : 0;
-        const auto& pair = routePairs[i];
-        matrix->cells[static_cast<size_t> (pair.cell0())] = value;
-        matrix->cells[static_cast<size_t> (pair.cell1())] = value;
-        DriverRoutes::write (channel, *matrix);
-        return;
-    }
+        if (box == &switches[i])
+            sendSwitch (i);
+}
+
+void VerinSoftPanel::sendSwitch (size_t index)
+{
+    ++switchMoves[index];
+    const int32_t value = switches[index].getSelectedId() == itemOn ? 1 : 0;
+    const auto& pair = routePairs[index];
+    const auto cell0 = static_cast<size_t> (pair.cell0()), cell1 = static_cast<size_t> (pair.cell1());
+    // Read-modify-write as one job: every cell but the switch's own pair stays as the
+    // driver has it, and no other routing write can come between the read and the write.
+    client.post ("route-switch-" + std::to_string (index),
+                 [this, value, cell0, cell1] (DriverRequests::Link& link) -> DriverRequests::Delivery
+                 {
+                     auto matrix = link.readRoutes();
+                     if (!matrix)
+                     {
+                         link.noteRefused();
+                         return [this] { refreshSwitches(); };
+                     }
+                     matrix->cells[cell0] = value;
+                     matrix->cells[cell1] = value;
+                     if (link.writeRoutes (*matrix) == 0)
+                         return {};
+                     return [this] { refreshSwitches(); };
+                 });
 }
 
 void VerinSoftPanel::refresh()
@@ -102,16 +115,29 @@ void VerinSoftPanel::refresh()
 
 void VerinSoftPanel::refreshSwitches()
 {
-    const auto matrix = DriverRoutes::read (channel);
-    if (!matrix)
-        return;
+    const auto asked = switchMoves;
+    client.post ({},
+                 [this, asked] (DriverRequests::Link& link) -> DriverRequests::Delivery
+                 {
+                     const auto matrix = link.readRoutes();
+                     if (!matrix)
+                         return {};
+                     return [this, asked, read = *matrix] { showSwitches (read, asked); };
+                 });
+}
+
+void VerinSoftPanel::showSwitches (const RouteMatrix& matrix, const std::array<unsigned, switchCount>& asked)
+{
     for (size_t i = 0; i < switchCount; ++i)
     {
+        // A switch the user moved after the read was asked for keeps what the user chose.
+        if (asked[i] != switchMoves[i])
+            continue;
         const auto& pair = routePairs[i];
         // Any non-zero cell connects, as the routing page reads it. A half-set pair shows
-        // off, and the notification of that change writes the pair back cleared.
-        const bool on = matrix->cells[static_cast<size_t> (pair.cell0())] != 0 &&
-                        matrix->cells[static_cast<size_t> (pair.cell1())] != 0;
-        switches[i].setSelectedId (on ? itemOn : itemOff, juce::sendNotificationAsync);
+        // off without being written: its one set cell is the user's routing.
+        const bool on = matrix.cells[static_cast<size_t> (pair.cell0())] != 0 &&
+                        matrix.cells[static_cast<size_t> (pair.cell1())] != 0;
+        switches[i].setSelectedId (on ? itemOn : itemOff, juce::dontSendNotification);
     }
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "device/DriverChannel.h"
+#include "device/DriverClient.h"
 #include "panels/driver/DuckingSliders.h"
 #include "routing/RouteMatrix.h"
 
@@ -28,10 +28,11 @@ public:
     };
     static const std::array<RoutePair, switchCount> routePairs;
 
-    explicit VerinSoftPanel (DriverChannel* channel);
+    explicit VerinSoftPanel (DriverRequests* requests);
     ~VerinSoftPanel() override;
 
-    // Takes the ducking values and the switches from the driver.
+    // Takes the ducking values and the switches from the driver; writes nothing. A switch
+    // whose pair is half set shows off and its set cell stays as it is.
     void refresh();
 
     void sliderValueChanged (juce::Slider* slider) override;
@@ -44,9 +45,12 @@ public:
 private:
     void buildSwitches();
     void refreshSwitches();
+    void showSwitches (const RouteMatrix& matrix, const std::array<unsigned, switchCount>& asked);
+    void sendSwitch (size_t index);
 
-    DriverChannel* const channel;
+    DriverClient client;
     DuckingSliders ducking;
+    std::array<unsigned, switchCount> switchMoves{}; // the user's changes of each switch so far
     std::array<juce::Label, switchCount> switchCaptions;
     std::array<juce::ComboBox, switchCount> switches;
 
