@@ -222,10 +222,12 @@ void DriverRequests::run()
             runRequest (*request);
             continue;
         }
-        nextPoll = std::chrono::steady_clock::now() + pollInterval;
         // Without anyone to hear the driver's news (a page tested alone) nothing is polled.
         if (news != nullptr)
             watch();
+        // The pause counts from the poll's end: a driver slower than the pause still leaves
+        // the pages' requests their turn between polls.
+        nextPoll = std::chrono::steady_clock::now() + pollInterval;
     }
 }
 
@@ -270,6 +272,7 @@ void DriverRequests::watch()
                 lastStatus = block;
                 postNews (MsgType::driverStatus, 0, &block);
             }
+            DebugLog::write ("main info");
             return;
         }
     }

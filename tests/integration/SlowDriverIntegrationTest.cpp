@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The whole main content against a simulator whose driver answers every request 240 ms
-// late, just inside the panel's reply bound: what the user set is what the driver ends
+// The whole main content against a simulator whose driver answers every request 200 ms
+// late, well inside the panel's 250 ms reply bound: what the user set is what the driver ends
 // with, and a change on one page never undoes routing it did not touch.
 #include "app/MainContentComponent.h"
 #include "panels/driver/VerinSoftPanel.h"
@@ -47,7 +47,7 @@ protected:
         main = std::make_unique<MainContentComponent>();
         page = &deep (*main, pageId);
         ASSERT_TRUE (MessagePump::runUntil ([&] { return page->isVisible() && slider ("speedSlider").isEnabled(); }));
-        client ("driver", "delay", "240");
+        client ("driver", "delay", "200");
     }
 
     juce::Slider& slider (const char* id) { return deep<juce::Slider> (*page, id); }

@@ -242,6 +242,29 @@ TEST_F (RequestsFixture, StatusIsPostedOnlyWhenItChanges)
     ASSERT_TRUE (MessagePump::runUntil ([&] { return recorder.count (MsgType::driverStatus) == 2; }));
 }
 
+// A driver slower than the pause between polls: a status poll that takes longer than the
+// pause is not followed by another poll at once, so the page's request waiting meanwhile
+// goes next.
+TEST_F (RequestsFixture, ASlowStatusPollLeavesQueuedRequestsTheirTurn)
+{
+    holdNext();
+    start (true);
+    ASSERT_TRUE (waitUntilHeld()); // the first status poll
+    DriverClient client (requests.get());
+    set (client, DriverParam::latency, {4});
+    {
+        const std::lock_guard<std::mutex> g (world->lock);
+        world->requestDelayMs = static_cast<int> (DriverRequests::pollInterval.count() * 3 / 2);
+    }
+    release();
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return !sent().empty(); }));
+
+    const std::lock_guard<std::mutex> g (world->lock);
+    const auto firstSet = std::find_if (world->sentInputs.begin(), world->sentInputs.end(),
+                                        [] (const auto& input) { return DriverFrame::getWord (input.data()) == 3; });
+    EXPECT_EQ (std::distance (world->sentInputs.begin(), firstSet), 1) << "one status poll before the set";
+}
+
 // A route reset asked while the driver is away (a card plugged before the driver starts,
 // then its mode changed) is sent, the newest one only, when the channel opens.
 TEST_F (RequestsFixture, RouteResetAskedWhileAwayIsSentWhenTheChannelOpens)
