@@ -48,6 +48,7 @@ template <typename Change> void onPage (benchmark::State& state, const RouteMatr
     RouteGraph::sendRouteMatrix (channel, routes);
     GraphEditorPanel page (channel);
     page.setBounds (PageGeometry::pageLocal);
+    page.setVisible (true); // the page polls only while shown
     PairedSamples samples;
     const auto poll = [&]
     {

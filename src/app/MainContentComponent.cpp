@@ -34,7 +34,7 @@ MainContentComponent::MainContentComponent (std::unique_ptr<DriverDevices> drive
 
     routingPage = std::make_unique<GraphEditorPanel> (driverChannel);
     routingPage->setComponentID ("routingPage");
-    addAndMakeVisible (*routingPage);
+    addChildComponent (*routingPage); // hidden: it reads the driver only while shown
 
     buildLabels();
     buildButtons();

@@ -2,7 +2,6 @@
 // The routing page against the simulator's driver over the real control socket: a drag
 // reaches the driver's matrix, and the driver's changes reach the page through its poll.
 #include "device/DriverChannel.h"
-#include "platform/SocketDriverDevices.h"
 #include "panels/PageGeometry.h"
 #include "platform/SocketDriverDevices.h"
 #include "routing/ConnectorComponent.h"
@@ -44,6 +43,7 @@ protected:
         ASSERT_TRUE (channel.open());
         page = std::make_unique<GraphEditorPanel> (channel);
         page->setBounds (PageGeometry::pageLocal);
+        page->setVisible (true);
     }
 
     void TearDown() override
