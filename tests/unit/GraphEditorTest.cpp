@@ -597,7 +597,9 @@ TEST_F (GraphEditorFixture, APollMakesAndDeletesOnlyTheCurvesOfCellsThatChanged)
         const auto* now =
             page->getConnectorFor (connection (r.sourceNode, r.sourceChannel, r.destinationNode, r.destinationChannel));
         if (after.cells[static_cast<size_t> (cell)] != 0)
+        {
             EXPECT_EQ (now, connector) << "cell " << cell << " kept its curve";
+        }
     }
 
     // Every cell at once, and back.
