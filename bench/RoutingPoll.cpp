@@ -53,6 +53,7 @@ template <typename Change> void onPage (benchmark::State& state, const RouteMatr
     RouteGraph::sendRouteMatrix (channel, routes);
     GraphEditorPanel page (&requests);
     page.setBounds (PageGeometry::pageLocal);
+    page.setVisible (true); // the page polls only while shown
     settleRequests (requests, 1);
     PairedSamples samples;
     const auto poll = [&]

@@ -36,7 +36,7 @@ MainContentComponent::MainContentComponent (std::unique_ptr<DriverDevices> drive
     routingPage->setComponentID ("routingPage");
     // Like the driver page, it takes edits only while a driver is there to take them.
     routingPage->setEnabled (opened);
-    addAndMakeVisible (*routingPage);
+    addChildComponent (*routingPage); // hidden: it reads the driver only while shown
 
     buildLabels();
     buildButtons();

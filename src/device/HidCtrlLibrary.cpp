@@ -45,7 +45,12 @@ HidCtrlEntryPoints resolveAll (void* handle)
 
 HidCtrlLibrary HidCtrlLibrary::load (const juce::String& fileName)
 {
-    const auto path = ProgramFolder::child (fileName).getFullPathName();
+    return loadFile (ProgramFolder::child (fileName));
+}
+
+HidCtrlLibrary HidCtrlLibrary::loadFile (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
     // Never closed: the library's own thread may call back at any time until the program ends.
     void* handle = ::dlopen (path.toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)

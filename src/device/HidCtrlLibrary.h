@@ -31,6 +31,8 @@ public:
     // Loads the named file ("hidctrllib_tamsel.so") from the program folder and resolves
     // every entry point it has; writes "load hidctrllib fail" when it cannot be loaded.
     static HidCtrlLibrary load (const juce::String& fileName);
+    // Loads the library at that path; safe on any thread.
+    static HidCtrlLibrary loadFile (const juce::File& file);
     // Loads the library of a card family.
     static HidCtrlLibrary loadFor (CardModel model);
 

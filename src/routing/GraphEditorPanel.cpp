@@ -6,13 +6,9 @@
 #include "routing/FilterComponent.h"
 #include "routing/PinComponent.h"
 
-#include <set>
-
 GraphEditorPanel::GraphEditorPanel (DriverRequests* requests) : client (requests)
 {
     graph.addChangeListener (this);
-    readRoutes();
-    startTimer (pollIntervalMs);
 }
 
 GraphEditorPanel::~GraphEditorPanel()
@@ -23,12 +19,28 @@ GraphEditorPanel::~GraphEditorPanel()
 
 void GraphEditorPanel::resized()
 {
+    // A hidden page is laid out when it is shown.
+    if (isVisible())
+        updateComponents();
+}
+
+void GraphEditorPanel::visibilityChanged()
+{
+    if (!isVisible())
+    {
+        stopTimer();
+        tooltips.reset();
+        return;
+    }
+    tooltips = std::make_unique<juce::TooltipWindow> (this);
     updateComponents();
+    // The page shows the driver's routing from its first frame, not half a second later.
+    timerCallback();
 }
 
 void GraphEditorPanel::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    updateComponents();
+    updateConnectors();
 }
 
 void GraphEditorPanel::timerCallback()
@@ -60,13 +72,19 @@ void GraphEditorPanel::showRead (const std::optional<RouteMatrix>& read, unsigne
         return;
     // A failed read shows no connections: never routes the driver may not have.
     shownMatrix = read.value_or (RouteMatrix());
-    graph.applyRouteMatrix (shownMatrix);
-    updateComponents();
+    applyRoutes (shownMatrix);
+}
+
+void GraphEditorPanel::applyRoutes (const RouteMatrix& read)
+{
+    graph.applyRouteMatrix (read);
+    updateConnectors();
 }
 
 void GraphEditorPanel::updateComponents()
 {
     updateBoxes();
+    placeConnectors();
     updateConnectors();
 }
 
@@ -90,31 +108,55 @@ void GraphEditorPanel::updateBoxes()
 
 void GraphEditorPanel::updateConnectors()
 {
-    std::set<RouteGraph::Connection> shown;
-    for (int i = connectors.size(); --i >= 0;)
+    const auto& routes = graph.getRoutes().cells;
+    bool missing = false;
+    for (size_t cell = 0; cell < routes.size(); ++cell)
     {
-        auto* connector = connectors[i];
-        const auto connection = connector->getConnection();
-        if (!graph.getGraph().isConnected (connection))
+        auto* shown = connectorOfCell[cell];
+        const bool wanted = routes[cell] != 0;
+        if (wanted == (shown != nullptr))
+            continue;
+        if (wanted)
         {
-            connectors.remove (i);
+            missing = true;
             continue;
         }
-        placeConnector (*connector);
-        shown.insert (connection);
+        connectorOfCell[cell] = nullptr;
+        connectors.removeObject (shown);
     }
+    if (missing)
+        addMissingConnectors();
+}
 
+void GraphEditorPanel::addMissingConnectors()
+{
+    // In the graph's order, last first, as curves have always been stacked.
     const auto connections = graph.getConnections();
     for (auto c = connections.rbegin(); c != connections.rend(); ++c)
     {
-        if (shown.count (*c) != 0)
+        const auto cell = RouteGraph::cellOf (*c);
+        if (!cell || connectorOfCell[static_cast<size_t> (*cell)] != nullptr)
             continue;
         auto* connector = connectors.add (std::make_unique<ConnectorComponent> (graph));
+        connectorOfCell[static_cast<size_t> (*cell)] = connector;
         addAndMakeVisible (connector);
         connector->setEnds (c->source.nodeID.uid, c->source.channelIndex, c->destination.nodeID.uid,
                             c->destination.channelIndex);
         placeConnector (*connector);
     }
+}
+
+void GraphEditorPanel::placeConnectors()
+{
+    for (auto* connector : connectors)
+        placeConnector (*connector);
+}
+
+void GraphEditorPanel::forgetConnector (const ConnectorComponent& connector)
+{
+    if (const auto cell = RouteGraph::cellOf (connector.getConnection()))
+        if (connectorOfCell[static_cast<size_t> (*cell)] == &connector)
+            connectorOfCell[static_cast<size_t> (*cell)] = nullptr;
 }
 
 void GraphEditorPanel::placeConnector (ConnectorComponent& connector)
@@ -148,10 +190,8 @@ FilterComponent* GraphEditorPanel::getBoxForNode (juce::uint32 nodeId) const
 
 ConnectorComponent* GraphEditorPanel::getConnectorFor (const RouteGraph::Connection& connection) const
 {
-    for (auto* connector : connectors)
-        if (connector->getConnection() == connection)
-            return connector;
-    return nullptr;
+    const auto cell = RouteGraph::cellOf (connection);
+    return cell ? connectorOfCell[static_cast<size_t> (*cell)] : nullptr;
 }
 
 void GraphEditorPanel::enablementChanged()
@@ -172,6 +212,7 @@ void GraphEditorPanel::beginConnectorDrag (juce::uint32 sourceNode, int sourceCh
     auto* pulled = dynamic_cast<ConnectorComponent*> (event.originalComponent);
     if (pulled != nullptr && pulled != draggingConnector.get())
     {
+        forgetConnector (*pulled);
         connectors.removeObject (pulled, false);
         draggingConnector.reset (pulled);
     }

@@ -7,6 +7,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <memory>
 #include <optional>
 
 class FilterComponent;
@@ -16,10 +18,11 @@ class ConnectorComponent;
 // The sound-routing page: one box per endpoint of the routing graph, one curve per
 // connection. The user wires a source channel to a destination channel by dragging from pin
 // to pin and unwires by pulling a curve off; every completed edit is written to the driver at
-// once, and the driver's routing is read back every 500 ms so the page shows what it does.
-// While it is disabled (no driver), it shows the routing but takes no edit. Reads and writes
-// go to the driver's request thread; a read asked for before the user's last edit is not
-// shown, so a curve the user just drew never flickers away.
+// once, and while the page is shown the driver's routing is read back every 500 ms so the
+// page shows what it does; a hidden page reads nothing and runs no timer. While it is
+// disabled (no driver), it shows the routing but takes no edit. Reads and writes go to the
+// driver's request thread; a read asked for before the user's last edit is not shown, so a
+// curve the user just drew never flickers away.
 class GraphEditorPanel : public juce::Component, public juce::ChangeListener, public juce::Timer
 {
 public:
@@ -29,11 +32,16 @@ public:
     void mouseDown (const juce::MouseEvent&) override {}
     void paint (juce::Graphics&) override {} // the main content's background shows through
     void resized() override;
+    void visibilityChanged() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override;
     void enablementChanged() override;
 
     static constexpr int pollIntervalMs = 500;
+
+    // Shows the driver's routing as read: only the curves of the cells that differ from the
+    // shown routing are made or deleted, so an unchanged matrix costs one comparison.
+    void applyRoutes (const RouteMatrix& read);
 
     // Makes the boxes, pins and curves match the graph; the curve being dragged is left alone.
     void updateComponents();
@@ -60,12 +68,17 @@ public:
     FilterComponent* getBoxForNode (juce::uint32 nodeId) const;
     ConnectorComponent* getConnectorFor (const RouteGraph::Connection& connection) const;
     int getNumConnectors() const { return connectors.size(); }
+    bool showsTooltips() const { return tooltips != nullptr; }
     ConnectorComponent* getDraggingConnector() const { return draggingConnector.get(); }
 
 private:
     void updateBoxes();
+    // Deletes the curves of connections the graph no longer has and makes the missing ones.
     void updateConnectors();
+    void addMissingConnectors();
+    void placeConnectors();
     void placeConnector (ConnectorComponent& connector);
+    void forgetConnector (const ConnectorComponent& connector);
     // A curve's source or destination end: its pin's point, or `loose` for the loose end.
     juce::Point<float> endPoint (const ConnectorComponent& connector, bool source, juce::Point<float> loose) const;
     PinComponent* findPinAt (juce::Point<float> position) const;
@@ -83,7 +96,8 @@ private:
     std::unique_ptr<ConnectorComponent> draggingConnector;
     juce::OwnedArray<FilterComponent> boxes;
     juce::OwnedArray<ConnectorComponent> connectors;
-    juce::TooltipWindow tooltips{this};
+    std::array<ConnectorComponent*, RouteMatrix::cellCount> connectorOfCell{}; // one of `connectors` or null
+    std::unique_ptr<juce::TooltipWindow> tooltips; // only while shown: its timer ticks all the time
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GraphEditorPanel)
 };

@@ -55,16 +55,24 @@ bool RouteGraph::canConnect (const Connection& c) const
     return RouteMatrix::cellOf (route).has_value() && graph.canConnect (c);
 }
 
+std::optional<int> RouteGraph::cellOf (const Connection& c)
+{
+    return RouteMatrix::cellOf (
+        {c.source.nodeID.uid, c.source.channelIndex, c.destination.nodeID.uid, c.destination.channelIndex});
+}
+
 bool RouteGraph::connect (const Connection& c)
 {
-    const bool added = canConnect (c) && graph.addConnection (c, lazyUpdate);
+    const auto cell = cellOf (c);
+    const bool added = cell && graph.canConnect (c) && setCell (*cell, true);
     changed (added);
     return added;
 }
 
 bool RouteGraph::disconnect (const Connection& c)
 {
-    const bool removed = graph.removeConnection (c, lazyUpdate);
+    const auto cell = cellOf (c);
+    const bool removed = cell ? setCell (*cell, false) : graph.removeConnection (c, lazyUpdate);
     changed (removed);
     return removed;
 }
@@ -72,8 +80,28 @@ bool RouteGraph::disconnect (const Connection& c)
 bool RouteGraph::disconnectNode (juce::uint32 nodeId)
 {
     const bool removed = graph.disconnectNode (NodeID (nodeId), lazyUpdate);
+    if (removed)
+        syncRoutes();
     changed (removed);
     return removed;
+}
+
+bool RouteGraph::setCell (int cell, bool connected)
+{
+    const auto route = RouteMatrix::routeOf (cell);
+    const auto c = connection (route.sourceNode, route.sourceChannel, route.destinationNode, route.destinationChannel);
+    const bool done = connected ? graph.addConnection (c, lazyUpdate) : graph.removeConnection (c, lazyUpdate);
+    if (done)
+        routes.cells[static_cast<size_t> (cell)] = connected ? 1 : 0;
+    return done;
+}
+
+void RouteGraph::syncRoutes()
+{
+    routes = {};
+    for (const auto& c : graph.getConnections())
+        if (const auto cell = cellOf (c))
+            routes.cells[static_cast<size_t> (*cell)] = 1;
 }
 
 void RouteGraph::changed (bool anything)
@@ -105,28 +133,30 @@ RouteMatrix RouteGraph::buildRouteMatrix() const
 void RouteGraph::applyRouteMatrix (const RouteMatrix& matrix)
 {
     bool anything = false;
-    for (int cell = 0; cell < RouteMatrix::cellCount; ++cell)
+    for (size_t cell = 0; cell < matrix.cells.size(); ++cell)
     {
-        const auto route = RouteMatrix::routeOf (cell);
-        const auto c =
-            connection (route.sourceNode, route.sourceChannel, route.destinationNode, route.destinationChannel);
-        if (matrix.cells[static_cast<size_t> (cell)] != 0)
-            anything = graph.addConnection (c, lazyUpdate) || anything;
-        else
-            anything = graph.removeConnection (c, lazyUpdate) || anything;
+        const bool wanted = matrix.cells[cell] != 0;
+        if (wanted != (routes.cells[cell] != 0))
+            anything = setCell (static_cast<int> (cell), wanted) || anything;
     }
     changed (anything);
 }
 
-bool RouteGraph::readRoutesFromDriver (DriverChannel& channel)
+std::optional<RouteMatrix> RouteGraph::readRouteMatrix (DriverChannel& channel)
 {
     DriverChannel::CommandBlock input{};
     DriverChannel::CommandBlock output{};
     DriverFrame::putWord (input.data(), routingReadCommand);
+    if (channel.commandRequest (input, output) != 0)
+        return std::nullopt;
+    return RouteMatrix::readFrom (output.data());
+}
 
-    const bool ok = channel.commandRequest (input, output) == 0;
-    applyRouteMatrix (ok ? RouteMatrix::readFrom (output.data()) : RouteMatrix());
-    return ok;
+bool RouteGraph::readRoutesFromDriver (DriverChannel& channel)
+{
+    const auto read = readRouteMatrix (channel);
+    applyRouteMatrix (read.value_or (RouteMatrix()));
+    return read.has_value();
 }
 
 bool RouteGraph::sendRoutesToDriver (DriverChannel& channel) const

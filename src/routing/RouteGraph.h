@@ -7,6 +7,8 @@ class DriverChannel;
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
+
 // The routing editor's model: a processor graph of six fixed endpoints with one connection
 // per set cell of the driver's routing matrix. Every change of its connections goes through
 // it and is announced to its change listeners (asynchronously, one message per burst), so a
@@ -53,12 +55,21 @@ public:
     // line such as "WIN OUT:0->DEVICE OUT:1" per connection.
     RouteMatrix buildRouteMatrix() const;
 
-    // Makes the connections equal to the matrix: every cell is visited, so a matrix equal
-    // to the current connections changes nothing.
+    // Makes the connections equal to the matrix. Only the cells that differ from the shown
+    // routes touch the graph, so a matrix equal to them costs one comparison.
     void applyRouteMatrix (const RouteMatrix& matrix);
 
-    // Routing read (command 7): applies the driver's matrix, or an all-zero matrix when the
-    // request fails, so the graph never shows routes the driver may not have.
+    // The connections as a matrix of 0 and 1, kept in step with every edit.
+    const RouteMatrix& getRoutes() const { return routes; }
+
+    // The matrix cell of a connection, or nothing when it has none.
+    static std::optional<int> cellOf (const Connection& connection);
+
+    // Routing read (command 7): the driver's matrix, or nothing when the request fails.
+    static std::optional<RouteMatrix> readRouteMatrix (DriverChannel& channel);
+
+    // Routing read and apply: applies the driver's matrix, or an all-zero matrix when
+    // the request fails, so the graph never shows routes the driver may not have.
     bool readRoutesFromDriver (DriverChannel& channel);
 
     // Routing write (command 8) of the graph's connections.
@@ -72,6 +83,9 @@ public:
 
 private:
     void changed (bool anything);
+    bool setCell (int cell, bool connected);
+    void syncRoutes();
 
     juce::AudioProcessorGraph graph;
+    RouteMatrix routes; // a cell is 1 exactly while the graph holds its connection
 };

@@ -14,7 +14,7 @@ void CardButtonLook::drawButtonBackground (juce::Graphics& g, juce::Button& butt
     else if (mouseOver)
         file = "114-46鼠标经过背景3.png";
 
-    // Taken from the cache at every paint, so a replaced skin file shows at once.
+    // Looked up at every paint; the skin decodes each file once.
     Skin::drawAtOrigin (g, Skin::image (juce::String ("button_v1\\") + juce::String::fromUTF8 (file)));
 }
 

@@ -3,6 +3,9 @@
 
 #include "platform/ProgramFolder.h"
 
+#include <map>
+#include <mutex>
+
 const char* const Skin::songTypefaceName = "AR PL SungtiL GB";
 
 juce::File Skin::folder()
@@ -12,7 +15,27 @@ juce::File Skin::folder()
 
 juce::Image Skin::image (const juce::String& relativePath)
 {
-    return juce::ImageCache::getFromFile (ProgramFolder::child ("ui\\" + relativePath));
+    // Each file is decoded once and shared for the program's life. The framework's cache
+    // would let go of an image that no control holds (the title bar's, the text buttons')
+    // a few seconds after its last use and decode it again at the next paint, and would
+    // keep a timer ticking for that while the panel is idle.
+    struct Store
+    {
+        std::mutex lock; // guards images
+        std::map<juce::String, juce::Image> images;
+    };
+    static auto* store = new Store; // never destroyed: images may be drawn until the very end
+
+    const auto file = ProgramFolder::child ("ui\\" + relativePath);
+    const auto key = file.getFullPathName();
+    const std::lock_guard<std::mutex> guard (store->lock);
+    const auto found = store->images.find (key);
+    if (found != store->images.end())
+        return found->second;
+    auto decoded = juce::ImageFileFormat::loadFrom (file);
+    if (decoded.isValid()) // a missing file is looked for again next time
+        store->images.emplace (key, decoded);
+    return decoded;
 }
 
 bool Skin::isDisabled (const juce::Component& component)

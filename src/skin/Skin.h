@@ -3,8 +3,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The skin folder "ui" beside the program and its images, each loaded once through the
-// image cache. A missing or unreadable file gives an empty image.
+// The skin folder "ui" beside the program and its images, each decoded once and shared
+// for the program's life. A missing or unreadable file gives an empty image.
 class Skin
 {
 public:

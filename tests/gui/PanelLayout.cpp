@@ -119,7 +119,10 @@ juce::Rectangle<int> PanelLayout::cardControl (CardModel model, const char* id) 
 
 GraphEditorPanel& PanelLayout::routingPage() const
 {
-    return dynamic_cast<GraphEditorPanel&> (find ({"routingPage"}));
+    auto& page = dynamic_cast<GraphEditorPanel&> (find ({"routingPage"}));
+    // The page lays out its boxes when it is first shown, as the routing button shows it.
+    page.setVisible (true);
+    return page;
 }
 
 juce::Point<int> PanelLayout::pinCentre (juce::uint32 node, int channel, bool isInput) const

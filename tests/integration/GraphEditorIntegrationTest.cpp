@@ -47,6 +47,7 @@ protected:
         requests.start();
         page = std::make_unique<GraphEditorPanel> (&requests);
         page->setBounds (PageGeometry::pageLocal);
+        page->setVisible (true);
         settle();
     }
 

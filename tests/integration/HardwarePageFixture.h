@@ -22,6 +22,8 @@ protected:
         main = std::make_unique<MainContentComponent>();
         panel = HardwarePanel::getInstance();
         ASSERT_NE (panel, nullptr);
+        // The card libraries are loaded after the first frame.
+        ASSERT_TRUE (waitFor ([this] { return panel->librariesReady(); }));
     }
 
     void TearDown() override

@@ -164,8 +164,10 @@ void SoakFixture::expectDriverRecovers()
         << "the rate bar did not re-read the driver";
 
     // The routing page's next poll shows the driver's matrix as it is, whatever the drags
-    // that failed on the way left on it.
+    // that failed on the way left on it. It polls only while shown.
     auto& routing = dynamic_cast<GraphEditorPanel&> (mainChild ("routingPage"));
+    if (!routing.isVisible())
+        dynamic_cast<juce::Button&> (mainChild ("routingButton")).triggerClick();
     const auto driverCells = [this]
     {
         std::vector<int> cells;

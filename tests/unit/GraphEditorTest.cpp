@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace
 {
 using Connection = RouteGraph::Connection;
@@ -45,6 +47,7 @@ protected:
         requests->start();
         page = std::make_unique<GraphEditorPanel> (requests.get());
         page->setBounds (PageGeometry::pageLocal);
+        page->setVisible (true); // as the routing button shows it
         mouse = std::make_unique<RoutingPageMouse> (*page);
         settle();
     }
@@ -72,15 +75,16 @@ protected:
     }
 
     // Routing writes the driver has received so far.
-    size_t writes() const
+    size_t writes() const { return requests (RouteGraph::routingWriteCommand); }
+    size_t reads() const { return requests (RouteGraph::routingReadCommand); }
+
+    size_t requests (uint32_t command) const
     {
         const std::lock_guard<std::mutex> g (world->lock);
         return static_cast<size_t> (std::count_if (world->sentInputs.begin(), world->sentInputs.end(),
-                                                   [] (const std::vector<uint8_t>& input)
-                                                   {
+                                                   [command] (const std::vector<uint8_t>& input) {
                                                        return input.size() == DriverFrame::commandSize &&
-                                                              DriverFrame::getWord (input.data()) ==
-                                                                  RouteGraph::routingWriteCommand;
+                                                              DriverFrame::getWord (input.data()) == command;
                                                    }));
     }
 
@@ -625,5 +629,75 @@ TEST_F (GraphEditorFixture, PollFollowsTheDriver)
     setDriverRoutes ({});
     poll();
     EXPECT_EQ (page->getNumConnectors(), 0);
+}
+
+TEST_F (GraphEditorFixture, AHiddenPageReadsNothingAndRunsNoTimerUntilShown)
+{
+    setDriverRoutes (RouteMatrix::softwareModeDefault());
+    page = std::make_unique<GraphEditorPanel> (channel);
+    page->setBounds (PageGeometry::pageLocal);
+    EXPECT_EQ (reads(), 0u);
+    EXPECT_FALSE (page->isTimerRunning());
+    EXPECT_FALSE (page->showsTooltips()) << "the tooltip window's timer would tick for nothing";
+    EXPECT_TRUE (page->getChildren().isEmpty()) << "laid out when first shown";
+
+    page->setVisible (true);
+    EXPECT_EQ (reads(), 1u) << "shown with the driver's routing at once";
+    EXPECT_EQ (page->getNumConnectors(), 14);
+    EXPECT_NE (page->getBoxForNode (deviceIn), nullptr);
+    EXPECT_TRUE (page->isTimerRunning());
+    EXPECT_TRUE (page->showsTooltips());
+
+    page->setVisible (false);
+    EXPECT_FALSE (page->isTimerRunning());
+    EXPECT_FALSE (page->showsTooltips());
+}
+
+TEST_F (GraphEditorFixture, APollMakesAndDeletesOnlyTheCurvesOfCellsThatChanged)
+{
+    const auto before = RouteMatrix::softwareModeDefault();
+    setDriverRoutes (before);
+    makePage();
+    std::map<int, const ConnectorComponent*> shown;
+    for (const int cell : before.connectedCells())
+    {
+        const auto r = RouteMatrix::routeOf (cell);
+        shown[cell] =
+            page->getConnectorFor (connection (r.sourceNode, r.sourceChannel, r.destinationNode, r.destinationChannel));
+        ASSERT_NE (shown[cell], nullptr);
+    }
+
+    auto after = before;
+    after.set ({winOut, 0, deviceOut, 0}, 0);
+    after.set ({asioOut, 7, asioIn, 0});
+    setDriverRoutes (after);
+    page->timerCallback();
+    MessagePump::flush(); // the graph's change message finds nothing more to do
+
+    EXPECT_EQ (page->getNumConnectors(), 14);
+    EXPECT_EQ (page->getConnectorFor (connection (winOut, 0, deviceOut, 0)), nullptr);
+    EXPECT_NE (page->getConnectorFor (connection (asioOut, 7, asioIn, 0)), nullptr);
+    for (const auto& [cell, connector] : shown)
+    {
+        const auto r = RouteMatrix::routeOf (cell);
+        const auto* now =
+            page->getConnectorFor (connection (r.sourceNode, r.sourceChannel, r.destinationNode, r.destinationChannel));
+        if (after.cells[static_cast<size_t> (cell)] != 0)
+        {
+            EXPECT_EQ (now, connector) << "cell " << cell << " kept its curve";
+        }
+    }
+
+    // Every cell at once, and back.
+    RouteMatrix full;
+    full.cells.fill (1);
+    setDriverRoutes (full);
+    page->timerCallback();
+    EXPECT_EQ (page->getNumConnectors(), RouteMatrix::cellCount);
+    EXPECT_EQ (page->getRouteGraph().getConnections().size(), static_cast<size_t> (RouteMatrix::cellCount));
+    setDriverRoutes ({});
+    page->timerCallback();
+    EXPECT_EQ (page->getNumConnectors(), 0);
+    EXPECT_TRUE (page->getRouteGraph().getConnections().empty());
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "panels/hardware/VerinProHardware.h"
 #include "platform/DebugLog.h"
 #include "platform/ProgramFolder.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +39,24 @@ struct HardwarePanelFixture : ::testing::Test
     juce::Component* shown() const { return panel->getShownPage(); }
 };
 
-TEST_F (HardwarePanelFixture, BuildsSixHiddenPagesAndShowsNone)
+TEST_F (HardwarePanelFixture, BuildsAPageOnlyWhenFirstNeededAndShowsNone)
 {
     EXPECT_EQ (panel->getInstance(), panel.get());
-    EXPECT_EQ (panel->getNumChildComponents(), 6);
-    // Created in the order Marrow, Korvo, Verin, Tamsel, VerinPro, Other.
-    EXPECT_EQ (panel->getChildComponent (0), &panel->getPage<MarrowHardware>());
-    EXPECT_EQ (panel->getChildComponent (3), &panel->getPage<TamselHardware>());
-    EXPECT_EQ (panel->getChildComponent (5), &panel->getOtherPage());
+    EXPECT_EQ (panel->getNumChildComponents(), 1) << "only the blank page, for the first frame";
+    EXPECT_EQ (panel->getChildComponent (0), &panel->getOtherPage());
+    // The five libraries are asked for off the message thread, none found.
+    ASSERT_TRUE (MessagePump::runUntil ([this] { return panel->librariesReady(); }));
+    int failures = 0;
+    for (const auto& line : log->lines())
+        failures += line == "load hidctrllib fail" ? 1 : 0;
+    EXPECT_EQ (failures, 5);
+    for (const auto& family : CardFamilies::table)
+        EXPECT_EQ (panel->builtPage (family.model), nullptr) << "no event, no page";
+
+    auto& tamsel = panel->getPage<TamselHardware>();
+    EXPECT_EQ (panel->builtPage (CardModel::tamsel), &tamsel);
+    EXPECT_EQ (&panel->getPage<TamselHardware>(), &tamsel) << "built once";
+    EXPECT_EQ (panel->getNumChildComponents(), 2);
     for (auto* page : panel->getChildren())
     {
         EXPECT_FALSE (page->isVisible());
@@ -53,11 +64,8 @@ TEST_F (HardwarePanelFixture, BuildsSixHiddenPagesAndShowsNone)
     }
     EXPECT_EQ (panel->getCurrentMode(), "OFF");
     EXPECT_FALSE (panel->getOtherPage().isEnabled());
-    // Five libraries were asked for, none found.
-    int failures = 0;
-    for (const auto& line : log->lines())
-        failures += line == "load hidctrllib fail" ? 1 : 0;
-    EXPECT_EQ (failures, 5);
+    EXPECT_FALSE (panel->wantsSaveEffectButton()) << "no VerinPro page built";
+    EXPECT_EQ (panel->builtPage (CardModel::verinPro), nullptr);
 }
 
 TEST_F (HardwarePanelFixture, FirstCardStaysUntilItGoes)

@@ -11,7 +11,8 @@
 // What every card page shares: its family, its bound device library, the registration that
 // routes the library's events to it, and the dispatch of those events. Pages are made with
 // create(), which binds the library once the page is fully built and withdraws the page
-// from the library's callback before any of the page's own members is destroyed.
+// from the library's callback before any of the page's own members is destroyed; or with
+// createUnbound() for an owner that routes the library's events to the page itself.
 class CardPage : public juce::Component, public juce::MessageListener
 {
 public:
@@ -19,8 +20,17 @@ public:
 
     template <typename Page, typename... Args> static std::unique_ptr<Page> create (Args&&... args)
     {
-        return std::make_unique<Bound<Page>> (std::forward<Args> (args)...);
+        return std::make_unique<Bound<Page>> (true, std::forward<Args> (args)...);
     }
+
+    // A page whose owner initialises the library and hands the page its events.
+    template <typename Page> static std::unique_ptr<Page> createUnbound (HidCtrlLibrary library)
+    {
+        return std::make_unique<Bound<Page>> (false, library);
+    }
+
+    // The library of a page made by createUnbound before its owner had it loaded.
+    void setLibrary (HidCtrlLibrary loaded) { library = loaded; }
 
     // Takes the library's "hid_callback" messages; everything else is ignored.
     void handleMessage (const juce::Message& message) final;
@@ -57,7 +67,7 @@ private:
     void unbind();
 
     const CardFamilyInfo& family;
-    const HidCtrlLibrary library;
+    HidCtrlLibrary library; // the page's parts hold references to it
     bool bound = false;
 
     JUCE_DECLARE_NON_COPYABLE (CardPage)
@@ -68,9 +78,10 @@ private:
 template <typename Page> class CardPage::Bound final : public Page
 {
 public:
-    template <typename... Args> explicit Bound (Args&&... args) : Page (std::forward<Args> (args)...)
+    template <typename... Args> explicit Bound (bool binds, Args&&... args) : Page (std::forward<Args> (args)...)
     {
-        CardPage::bind();
+        if (binds)
+            CardPage::bind();
     }
 
     ~Bound() override { CardPage::unbind(); }

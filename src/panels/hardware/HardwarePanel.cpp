@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/hardware/HardwarePanel.h"
 
+#include "device/HidCallbackRegistry.h"
 #include "device/MessageCodes.h"
 #include "panels/PageGeometry.h"
 #include "panels/PanelHost.h"
@@ -9,6 +10,7 @@
 #include "panels/hardware/TamselHardware.h"
 #include "panels/hardware/VerinHardware.h"
 #include "panels/hardware/VerinProHardware.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Utf8.h"
 
 namespace
@@ -18,35 +20,53 @@ HardwarePanel* current = nullptr;
 struct PageMaker
 {
     CardModel model;
-    std::unique_ptr<CardPage> (*make)();
+    std::unique_ptr<CardPage> (*make) (HidCtrlLibrary library);
 };
 
-template <typename Page> PageMaker maker()
+template <typename Page> constexpr PageMaker maker()
 {
-    return {Page::model, []() -> std::unique_ptr<CardPage> { return CardPage::create<Page>(); }};
+    return {Page::model, [] (HidCtrlLibrary library) -> std::unique_ptr<CardPage> {
+                return CardPage::createUnbound<Page> (library);
+            }};
 }
+
+// The order in which the libraries are loaded and bound, as the pages always were.
+constexpr PageMaker makers[] = {maker<MarrowHardware>(), maker<KorvoHardware>(), maker<VerinHardware>(),
+                                maker<TamselHardware>(), maker<VerinProHardware>()};
 } // namespace
+
+// Hands a model's library events to its page, building the page at the first one.
+class HardwarePanel::EventForwarder : public juce::MessageListener
+{
+public:
+    EventForwarder (HardwarePanel& owner, CardModel m) : panel (owner), model (m)
+    {
+        HidCallbackRegistry::registerPage (model, *this);
+    }
+
+    // Once withdrawn, the library's thread posts nothing more here.
+    ~EventForwarder() override { HidCallbackRegistry::withdraw (model, *this); }
+
+    void handleMessage (const juce::Message& message) override { panel.pageOf (model).handleMessage (message); }
+
+private:
+    HardwarePanel& panel;
+    const CardModel model;
+};
 
 HardwarePanel::HardwarePanel() : currentMode (Sentinel::modeOff)
 {
     current = this;
-    // The pages are built in this order; each binds its card's library as it is built, so
-    // all of them are loaded here.
-    const PageMaker makers[] = {maker<MarrowHardware>(), maker<KorvoHardware>(), maker<VerinHardware>(),
-                                maker<TamselHardware>(), maker<VerinProHardware>()};
-    for (const auto& each : makers)
-    {
-        auto& page = pages[CardFamilies::indexOf (each.model)];
-        page = each.make();
-        page->setBounds (PageGeometry::pageLocal);
-        addChildComponent (*page);
-    }
     otherPage->setBounds (PageGeometry::pageLocal);
     addChildComponent (*otherPage);
+    loadLibraries();
 }
 
 HardwarePanel::~HardwarePanel()
 {
+    if (loader.joinable())
+        loader.join();
+    forwarders = {};
     if (current == this)
         current = nullptr;
 }
@@ -56,14 +76,66 @@ HardwarePanel* HardwarePanel::getInstance()
     return current;
 }
 
-CardPage& HardwarePanel::pageOf (CardModel model) const
+void HardwarePanel::loadLibraries()
 {
-    return *pages[CardFamilies::indexOf (model)];
+    // The files are named here, on the message thread, where the program folder is read.
+    std::array<juce::File, CardFamilies::count> files;
+    for (size_t i = 0; i < CardFamilies::count; ++i)
+    {
+        const auto name = CardFamilies::table[i].libraryFile;
+        files[i] = ProgramFolder::child (juce::String (name.data(), name.size()));
+    }
+    const juce::Component::SafePointer<HardwarePanel> panel (this);
+    loader = std::thread (
+        [files, panel]
+        {
+            Libraries loaded;
+            for (const auto& each : makers)
+            {
+                const auto i = CardFamilies::indexOf (each.model);
+                loaded[i] = HidCtrlLibrary::loadFile (files[i]);
+            }
+            juce::MessageManager::callAsync (
+                [panel, loaded]
+                {
+                    if (auto* live = panel.getComponent())
+                        live->bindLibraries (loaded);
+                });
+        });
 }
 
-VerinProHardware& HardwarePanel::verinProPage() const
+void HardwarePanel::bindLibraries (const Libraries& loaded)
 {
-    return getPage<VerinProHardware>();
+    libraries = loaded;
+    for (const auto& each : makers)
+    {
+        const auto i = CardFamilies::indexOf (each.model);
+        if (pages[i] != nullptr)
+            pages[i]->setLibrary (libraries[i]);
+        if (!libraries[i].isLoaded())
+            continue;
+        forwarders[i] = std::make_unique<EventForwarder> (*this, each.model);
+        libraries[i].init (HidCallbackRegistry::callbackFor (each.model));
+    }
+    librariesBound = true;
+}
+
+CardPage& HardwarePanel::pageOf (CardModel model)
+{
+    const auto i = CardFamilies::indexOf (model);
+    if (pages[i] != nullptr)
+        return *pages[i];
+    for (const auto& each : makers)
+        if (each.model == model)
+            pages[i] = each.make (libraries[i]);
+    pages[i]->setBounds (PageGeometry::pageLocal);
+    addChildComponent (*pages[i]);
+    return *pages[i];
+}
+
+CardPage* HardwarePanel::builtPage (CardModel model) const
+{
+    return pages[CardFamilies::indexOf (model)].get();
 }
 
 void HardwarePanel::setDeviceMode (juce::String report, juce::String key)
@@ -86,32 +158,34 @@ void HardwarePanel::setDeviceMode (juce::String report, juce::String key)
     updateSaveEffectButton();
 }
 
-juce::Component& HardwarePanel::pickPage (const juce::String& report) const
+juce::Component& HardwarePanel::pickPage (const juce::String& report)
 {
-    for (size_t i = 0; i < CardFamilies::count; ++i)
-        if (report.contains (utf8 (CardFamilies::table[i].modeKey)))
-            return *pages[i];
+    for (const auto& family : CardFamilies::table)
+        if (report.contains (utf8 (family.modeKey)))
+            return pageOf (family.model);
     return *otherPage;
 }
 
 void HardwarePanel::showOnly (const juce::Component* page)
 {
     for (auto& each : pages)
-        each->setVisible (each.get() == page);
+        if (each != nullptr)
+            each->setVisible (each.get() == page);
     otherPage->setVisible (otherPage.get() == page);
 }
 
 juce::Component* HardwarePanel::getShownPage() const
 {
     for (auto& each : pages)
-        if (each->isVisible())
+        if (each != nullptr && each->isVisible())
             return each.get();
     return otherPage->isVisible() ? otherPage.get() : nullptr;
 }
 
 bool HardwarePanel::wantsSaveEffectButton() const
 {
-    return isVisible() && verinProPage().isVisible() && verinProPage().isGeneralTabOn();
+    const auto* page = dynamic_cast<const VerinProHardware*> (builtPage (CardModel::verinPro));
+    return isVisible() && page != nullptr && page->isVisible() && page->isGeneralTabOn();
 }
 
 void HardwarePanel::updateSaveEffectButton() const
@@ -122,5 +196,7 @@ void HardwarePanel::updateSaveEffectButton() const
 
 void HardwarePanel::saveVerinProEffect()
 {
-    verinProPage().saveEffect();
+    // The button shows only on the VerinPro page, which is built by then.
+    if (auto* page = dynamic_cast<VerinProHardware*> (builtPage (CardModel::verinPro)))
+        page->saveEffect();
 }
