@@ -84,6 +84,12 @@ bool CardSimDaemon::start (juce::String& error)
         error = "cannot publish the driver in " + runtime.getFullPathName();
         return false;
     }
+    bridge = std::make_unique<TcpBridge> (runtime.getFullPathName().toStdString());
+    if (std::string why; !bridge->start (why))
+    {
+        error = juce::String (why);
+        return false;
+    }
     // The control socket comes last: a client that reaches it finds everything published.
     controlListenFd = UnixSocket::listenAt (control);
     if (controlListenFd < 0)
@@ -112,6 +118,8 @@ void CardSimDaemon::run()
     }
     for (const int fd : {controlListenFd, cardListenFd})
         ::shutdown (fd, SHUT_RDWR);
+    if (bridge != nullptr)
+        bridge->stop();
     for (auto* t : {&controlAcceptor, &cardAcceptor, &dispatcher})
         if (t->joinable())
             t->join();

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -92,4 +93,12 @@ bool SafeFileWriter::write (const std::filesystem::path& target, std::string_vie
     }
     syncFolder (target);
     return true;
+}
+
+SafeFileWriter::Move SafeFileWriter::renameWithoutReplacing (const std::filesystem::path& from,
+                                                             const std::filesystem::path& to)
+{
+    if (::renameat2 (AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return Move::moved;
+    return errno == EEXIST ? Move::targetExists : Move::failed;
 }

@@ -15,4 +15,13 @@ public:
     // Writes `content` to `target`, creating its folder when missing. On failure the old
     // file stays exactly as it was and no temporary file is left behind.
     static bool write (const std::filesystem::path& target, std::string_view content);
+
+    enum class Move
+    {
+        moved,
+        targetExists,
+        failed
+    };
+    // Renames a file in one step, never over an existing one.
+    static Move renameWithoutReplacing (const std::filesystem::path& from, const std::filesystem::path& to);
 };
