@@ -72,6 +72,13 @@ bool CardSimDaemon::start (juce::String& error)
         error = "cannot open the sockets in " + runtime.getFullPathName() + " (is the path too long?)";
         return false;
     }
+    // Before any thread starts: a daemon that cannot open its bridge stops here whole.
+    bridge = std::make_unique<TcpBridge> (runtime.getFullPathName().toStdString());
+    if (std::string why; !bridge->start (why))
+    {
+        error = juce::String (why);
+        return false;
+    }
     removeDevices();
     {
         std::lock_guard<std::mutex> guard (stateLock);
@@ -82,12 +89,6 @@ bool CardSimDaemon::start (juce::String& error)
     if (state.driverUp && !publishDriver())
     {
         error = "cannot publish the driver in " + runtime.getFullPathName();
-        return false;
-    }
-    bridge = std::make_unique<TcpBridge> (runtime.getFullPathName().toStdString());
-    if (std::string why; !bridge->start (why))
-    {
-        error = juce::String (why);
         return false;
     }
     // The control socket comes last: a client that reaches it finds everything published.

@@ -95,8 +95,7 @@ bool TcpBridge::writeBridgeFile (uint16_t port, std::string& error) const
     ::unlink (temporary.c_str());
     const int fd = ::open (temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     const auto text = std::to_string (port) + "\n" + hex (secret.data(), secret.size()) + "\n";
-    const bool written =
-        fd >= 0 && UnixSocket::writeAll (fd, reinterpret_cast<const uint8_t*> (text.data()), text.size());
+    const bool written = fd >= 0 && ::write (fd, text.data(), text.size()) == static_cast<ssize_t> (text.size());
     if (fd >= 0)
         ::close (fd);
     if (!written || ::rename (temporary.c_str(), path.c_str()) != 0)

@@ -12,6 +12,8 @@ const GUID audioInterfaceClass = {0x6994ad04, 0x93ef, 0x11d0, {0xa3, 0xcc, 0x00,
 
 // The service name property holds at most 256 bytes.
 constexpr DWORD serviceBytes = 256;
+// A device instance identifier's longest form, terminator included (MAX_DEVICE_ID_LEN).
+constexpr DWORD instanceIdLength = 200;
 } // namespace
 
 SetupApiDriverDevices::~SetupApiDriverDevices()
@@ -65,8 +67,8 @@ std::optional<juce::String> SetupApiDriverDevices::readInterfacePath (const juce
     SP_DEVINFO_DATA device;
     if (!deviceOf (id, device))
         return std::nullopt;
-    wchar_t instance[MAX_DEVICE_ID_LEN] = {};
-    if (!::SetupDiGetDeviceInstanceIdW (devices, &device, instance, MAX_DEVICE_ID_LEN, nullptr))
+    wchar_t instance[instanceIdLength] = {};
+    if (!::SetupDiGetDeviceInstanceIdW (devices, &device, instance, instanceIdLength, nullptr))
         return std::nullopt;
 
     // The first interface of the class on that device, present or not.
