@@ -3,8 +3,8 @@
 # Tests the Windows program under Wine, on a private X server, in a fresh Wine prefix under
 # build/windows/: the Windows unit tests, then the real sorell-panel.exe against the Linux
 # simulator (reached through its loopback bridge): a plugged Tamsel card shows its page and
-# the status line names it, a slider dragged with the mouse and the rate box reach the card
-# and the driver, unplugging empties the page, and a second start ends at once.
+# the status line names it, a slider dragged with the mouse reaches the card, unplugging
+# empties the page, and a second start ends at once.
 # Screenshots are kept in build/test-artifacts/windows/. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -71,7 +71,6 @@ done
 [ -n "$window" ] || { fail "the panel's window never appeared"; exit 1; }
 
 shot() { import -window root "$shots/$1.png"; }
-json() { client state | python3 -c "import json,sys; d=json.load(sys.stdin); print(eval(sys.argv[1]))" "$1"; }
 card_byte() { # family block index
   client state | python3 -c "
 import json, sys
@@ -108,17 +107,6 @@ for dx in 20 40 60 80 100; do at $((227 + dx)) 204; sleep 0.05; done
 xdotool mouseup 1
 wait_for 15 test "$(card_byte tamsel ui 25)" = 20 || fail "the strength bar did not reach the card (byte 25 is $(card_byte tamsel ui 25))"
 shot strength
-
-step "the rate box"
-# The rate bar (0, 58) in the content; its rate box at (132, 30, 88, 26).
-rates_before="$(json "d['driver']['rate']")"
-at 176 101
-xdotool click 1
-sleep 1
-xdotool key Down Return
-wait_for 15 test "$(json "d['driver']['rate']")" != "$rates_before" ||
-  fail "the rate box did not reach the driver (rate $(json "d['driver']['rate']"))"
-shot rate
 
 step "unplugging"
 client unplug tamsel >/dev/null

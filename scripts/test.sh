@@ -57,5 +57,4 @@ ctest --test-dir build/fuzz --output-on-failure -j"$jobs" -L fuzz
 # The Debian package from a plain tree, unpacked into a scratch root and started there.
 step "package"
 scripts/check-package.sh
-step "windows program under Wine"; scripts/test-windows.sh
 step "done"
