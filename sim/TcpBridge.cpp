@@ -206,6 +206,13 @@ std::string TcpBridge::targetOf (const std::vector<uint8_t>& hello) const
 
 void TcpBridge::serve (Relay& relay)
 {
+    relayPeer (relay);
+    // A refused peer learns at once that nothing will come.
+    ::shutdown (relay.peer, SHUT_RDWR);
+}
+
+void TcpBridge::relayPeer (Relay& relay)
+{
     UnixSocket::setTimeouts (relay.peer, helloTimeoutMs);
     FrameReader reader (SimWire::bridgeMaxPayload);
     FrameReader::Frame hello;
@@ -239,7 +246,6 @@ void TcpBridge::serve (Relay& relay)
             (sides[1].revents != 0 && !forward (connected, relay.peer)))
             break;
     }
-    // Both ends learn that the other has gone.
-    ::shutdown (relay.peer, SHUT_RDWR);
+    // The target learns that the peer has gone.
     ::shutdown (connected, SHUT_RDWR);
 }

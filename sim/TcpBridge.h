@@ -48,6 +48,7 @@ private:
     // Joins and closes the relays that have ended; lock held.
     void reapLocked();
     void serve (Relay& relay);
+    void relayPeer (Relay& relay);
     bool writeBridgeFile (uint16_t port, std::string& error) const;
     std::string filePath() const;
 
