@@ -22,3 +22,5 @@ target_include_directories(sorell-windows-unit-tests PRIVATE ${PROJECT_SOURCE_DI
 target_link_libraries(sorell-windows-unit-tests PRIVATE sorell_core gtest gmock sorell_warnings)
 target_link_options(sorell-windows-unit-tests PRIVATE ${SORELL_STATIC_RUNTIME})
 set_target_properties(sorell-windows-unit-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+# Scratch files of the preset tests (a Linux path, which Wine shows on the program's drive).
+target_compile_definitions(sorell-windows-unit-tests PRIVATE SORELL_TEST_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/test-artifacts")
