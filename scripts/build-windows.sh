@@ -3,7 +3,7 @@
 # Cross-builds the Windows program with Debian's MinGW-w64 and lays out its program folder in
 # build/windows/panel/: sorell-panel.exe, the simulator's five device libraries as DLLs, the
 # preview player libmp3.dll, the skin, the icon, the version file and the sample effects.
-# Installs the Debian packages it needs (through sudo when not root). libpng and libjpeg,
+# Installs the Debian packages it needs (scripts/install-deps.sh --windows). libpng and libjpeg,
 # which Debian ships no Windows build of, are cross-built once from Debian's source packages
 # into build/windows/prefix/ and reused from then on.
 # Usage: scripts/build-windows.sh [--tests]   (--tests also builds the Windows unit tests)
@@ -18,23 +18,7 @@ with_tests=OFF
 started=$SECONDS
 step() { echo "== windows: $1 ($((SECONDS - started)) s)"; }
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-install_missing() {
-  local missing=()
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-}
-
-# The host build draws the skin and synthesizes the sample effects; the Windows program uses
-# the same files.
-scripts/install-deps.sh
-install_missing g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 libwine fonts-wine
+scripts/install-deps.sh --windows
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 export SORELL_WINDOWS_PREFIX="$prefix"
@@ -54,6 +38,8 @@ fetch_source() {
   if ! ls "$apt/lists/"*Sources* >/dev/null 2>&1; then
     apt-get "${options[@]}" update -q
   fi
+  # apt checks the files against the archive's signed index; --no-check skips only the
+  # uploader's signature on the .dsc, whose keyring is not installed.
   (cd "$out/sources" && apt-get "${options[@]}" source -q --download-only "$package" &&
     dpkg-source --no-check -x "$(ls -t "$package"_*.dsc | head -1)")
 }
