@@ -56,8 +56,10 @@ cross_build_library() {
     fetch_source "$package"
     source="$(ls -d "$out/sources/$folder"-* | head -1)"
   fi
+  # Through the compiler cache too: a fresh clone (as in CI) builds them again.
   cmake -S "$source" -B "$out/third-party/$name" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
+    -DCMAKE_C_COMPILER_LAUNCHER="$(command -v ccache)" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    "$@" >/dev/null
   cmake --build "$out/third-party/$name" -j"$jobs" >/dev/null
   cmake --install "$out/third-party/$name" >/dev/null
   touch "$stamp"
