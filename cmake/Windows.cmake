@@ -107,6 +107,13 @@ set_target_properties(sorell_libmp3 PROPERTIES OUTPUT_NAME mp3 PREFIX lib RUNTIM
 
 add_custom_target(sorell_windows_libraries DEPENDS ${SORELL_DEVICE_LIBRARIES} sorell_libmp3)
 
+# The yardstick of the start-up benchmark under Wine: an empty window of the panel's size,
+# on the same framework library, linked the same way.
+add_executable(sorell-empty-window WIN32 EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/idle/EmptyWindow.cpp)
+target_link_libraries(sorell-empty-window PRIVATE sorell_juce sorell_warnings)
+target_link_options(sorell-empty-window PRIVATE ${SORELL_STATIC_RUNTIME})
+set_target_properties(sorell-empty-window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+
 if(SORELL_WINDOWS_TESTS)
   include(${CMAKE_CURRENT_LIST_DIR}/windows/WindowsTests.cmake)
 endif()

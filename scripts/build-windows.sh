@@ -6,7 +6,8 @@
 # Installs the Debian packages it needs (scripts/install-deps.sh --windows). libpng and libjpeg,
 # which Debian ships no Windows build of, are cross-built once from Debian's source packages
 # into build/windows/prefix/ and reused from then on.
-# Usage: scripts/build-windows.sh [--tests]   (--tests also builds the Windows unit tests)
+# Usage: scripts/build-windows.sh [--tests] [--bench]   (--tests also builds the Windows unit
+# tests, --bench the empty window that the start-up benchmark measures the panel against)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -14,7 +15,14 @@ out="$root/build/windows"
 prefix="$out/prefix"
 jobs="$(nproc)"
 with_tests=OFF
-[ "${1:-}" = "--tests" ] && with_tests=ON
+with_bench=OFF
+for option in "$@"; do
+  case "$option" in
+    --tests) with_tests=ON ;;
+    --bench) with_bench=ON ;;
+    *) echo "usage: $0 [--tests] [--bench]" >&2; exit 2 ;;
+  esac
+done
 started=$SECONDS
 step() { echo "== windows: $1 ($((SECONDS - started)) s)"; }
 
@@ -106,6 +114,7 @@ cmake -S . -B "$out/cross" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYP
   -DSORELL_WINDOWS_PREFIX="$prefix" -DSORELL_JUCE_GUI_COPY="$out/juce-modules" >/dev/null
 targets=(sorell-panel sorell_windows_libraries)
 [ "$with_tests" = ON ] && targets+=(sorell-windows-unit-tests)
+[ "$with_bench" = ON ] && targets+=(sorell-empty-window)
 cmake --build "$out/cross" -j"$jobs" --target "${targets[@]}"
 
 step "laying out build/windows/panel"

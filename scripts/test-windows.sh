@@ -46,8 +46,11 @@ export DISPLAY=":$(cat "$shots/display")"
 xdpyinfo >/dev/null 2>&1 || { echo "FAILED: the X server did not start"; exit 1; }
 
 step "a fresh Wine prefix"
-timeout 300 wineboot -i >"$shots/wineboot.log" 2>&1 || { echo "FAILED: wineboot"; exit 1; }
-timeout 120 wineserver -w
+if ! timeout 300 wineboot -i >"$shots/wineboot.log" 2>&1 || ! timeout 120 wineserver -w; then
+  import -window root "$shots/wineboot.png"
+  echo "FAILED: making the Wine prefix (what the screen showed: build/test-artifacts/windows/wineboot.png)"
+  exit 1
+fi
 
 step "unit tests under Wine"
 timeout 600 wine "$out/cross/tests/sorell-windows-unit-tests.exe" || fail "the Windows unit tests"
