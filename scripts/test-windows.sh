@@ -61,8 +61,8 @@ SORELL_RUNTIME_DIR="$runtime" "$sim" serve >"$shots/cardsim.log" 2>&1 &
 for _ in $(seq 100); do client state >/dev/null 2>&1 && break; sleep 0.1; done
 client state >/dev/null || { echo "FAILED: the simulator did not start"; exit 1; }
 
-# The panel is started from the checkout's root, as a person would from a shell. Wine's
-# wrapper is not the program's process: the panel is ended with the prefix's wineserver.
+# The panel is started from the checkout's root, as a person would from a shell; it is ended
+# with the prefix's wineserver, with every other Windows process of the prefix.
 SORELL_RUNTIME_DIR="$runtime" wine build/windows/panel/sorell-panel.exe >"$shots/panel.log" 2>&1 &
 disown
 
