@@ -3,23 +3,7 @@ find_package(JUCE CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 
-# Every JUCE_* setting lives here, so the program and its tests share one configuration.
-add_library(sorell_juce_settings INTERFACE)
-target_compile_definitions(sorell_juce_settings INTERFACE
-  JUCE_WEB_BROWSER=0
-  JUCE_USE_CURL=0
-  JUCE_PLUGINHOST_VST=0
-  JUCE_PLUGINHOST_VST3=0
-  JUCE_PLUGINHOST_AU=0
-  JUCE_PLUGINHOST_LADSPA=0
-  JUCE_PLUGINHOST_LV2=0
-  JUCE_PLUGINHOST_ARA=0
-  JUCE_MODAL_LOOPS_PERMITTED=1
-  JUCE_DISPLAY_SPLASH_SCREEN=0
-  JUCE_USE_XSHM=1
-  JUCE_STANDALONE_APPLICATION=1
-  JUCE_APPLICATION_NAME_STRING="sorell-panel"
-  JUCE_APPLICATION_VERSION_STRING="${PROJECT_VERSION}")
+include(${CMAKE_CURRENT_LIST_DIR}/JuceSettings.cmake)
 
 # JUCE's module targets carry their sources to every consumer; linking them privately into
 # one static library compiles JUCE once. Consumers get the include paths and definitions

@@ -3,6 +3,7 @@ find_package(OpenSSL 3 REQUIRED)
 
 # The panel's own code as one library, so the tests link exactly what ships.
 file(GLOB_RECURSE SORELL_CORE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
+list(FILTER SORELL_CORE_SOURCES EXCLUDE REGEX "/src/platform/windows/")
 list(REMOVE_ITEM SORELL_CORE_SOURCES ${PROJECT_SOURCE_DIR}/src/app/Main.cpp ${SORELL_SHARED_SOURCES})
 add_library(sorell_core STATIC ${SORELL_CORE_SOURCES})
 target_include_directories(sorell_core PUBLIC ${PROJECT_SOURCE_DIR}/src)

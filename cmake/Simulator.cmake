@@ -11,7 +11,8 @@ add_library(sorell_sim STATIC
   ${SORELL_SIM_DIR}/DriverState.cpp
   ${SORELL_SIM_DIR}/SimCommands.cpp
   ${SORELL_SIM_DIR}/SimState.cpp
-  ${SORELL_SIM_DIR}/StateJson.cpp)
+  ${SORELL_SIM_DIR}/StateJson.cpp
+  ${SORELL_SIM_DIR}/TcpBridge.cpp)
 target_include_directories(sorell_sim PUBLIC ${SORELL_SIM_DIR} ${PROJECT_SOURCE_DIR}/src)
 # Only the shared framework-free pieces and the framework; never the panel's own code.
 target_link_libraries(sorell_sim
@@ -25,6 +26,7 @@ set_target_properties(sorell-cardsim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SOREL
 # The libraries are plain C++ without the framework: small, and loadable into any process.
 set(SORELL_SIM_LIBRARY_SOURCES
   ${SORELL_SIM_DIR}/lib/LibraryLink.cpp
+  ${SORELL_SIM_DIR}/lib/CardLinkSocket.cpp
   ${SORELL_SIM_DIR}/CardFamily.cpp)
 find_package(Threads REQUIRED)
 

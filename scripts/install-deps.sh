@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages the build (and, with --tests, the tests; with --bench,
-# scripts/bench.sh) need; only what is missing, through sudo when not root.
+# scripts/bench.sh; with --windows, the Windows program's cross build and its tests under
+# Wine) need; only what is missing, through sudo when not root.
 set -euo pipefail
 
 # mpg123 brings out123's output modules (PulseAudio, ALSA) that the preview player plays
@@ -18,6 +19,12 @@ for option in "$@"; do
       packages+=(dpkg-dev file desktop-file-utils appstream x11-utils)
       ;;
     --bench) packages+=(xdotool openssl nginx-light curl libxml2-utils jq) ;;
+    --windows)
+      # MinGW-w64 with POSIX threads, zlib for Windows, dpkg-source for the libraries built
+      # from Debian's source packages, a 64-bit Wine; the Wine tests read the screen with OCR.
+      packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 libwine fonts-wine)
+      packages+=(xdotool imagemagick x11-utils tesseract-ocr tesseract-ocr-chi-sim)
+      ;;
   esac
 done
 

@@ -3,8 +3,9 @@
 # Builds everything with warnings as errors under the address and undefined-behaviour
 # sanitizers and runs every test there (unit, integration, gui, with the real panel, the
 # simulator and the device libraries instrumented) and the fault soak; then the threaded
-# integration tests and the fault soak under the thread sanitizer, the fuzz targets and the
-# Debian package (scripts/check-package.sh); exits non-zero on any failure.
+# integration tests and the fault soak under the thread sanitizer, the fuzz targets, the
+# Debian package (scripts/check-package.sh) and the Windows program, cross-built and tested
+# under Wine (scripts/test-windows.sh); exits non-zero on any failure.
 # Benchmarks are not built here (scripts/bench.sh builds and runs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -57,4 +58,9 @@ ctest --test-dir build/fuzz --output-on-failure -j"$jobs" -L fuzz
 # The Debian package from a plain tree, unpacked into a scratch root and started there.
 step "package"
 scripts/check-package.sh
+
+# The Windows program: cross-built with MinGW-w64, its unit tests and the panel against the
+# simulator under Wine.
+step "windows"
+scripts/test-windows.sh
 step "done"

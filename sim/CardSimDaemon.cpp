@@ -72,6 +72,13 @@ bool CardSimDaemon::start (juce::String& error)
         error = "cannot open the sockets in " + runtime.getFullPathName() + " (is the path too long?)";
         return false;
     }
+    // Before any thread starts: a daemon that cannot open its bridge stops here whole.
+    bridge = std::make_unique<TcpBridge> (runtime.getFullPathName().toStdString());
+    if (std::string why; !bridge->start (why))
+    {
+        error = juce::String (why);
+        return false;
+    }
     removeDevices();
     {
         std::lock_guard<std::mutex> guard (stateLock);
@@ -112,6 +119,8 @@ void CardSimDaemon::run()
     }
     for (const int fd : {controlListenFd, cardListenFd})
         ::shutdown (fd, SHUT_RDWR);
+    if (bridge != nullptr)
+        bridge->stop();
     for (auto* t : {&controlAcceptor, &cardAcceptor, &dispatcher})
         if (t->joinable())
             t->join();

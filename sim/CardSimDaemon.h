@@ -2,6 +2,7 @@
 #pragma once
 
 #include "SimState.h"
+#include "TcpBridge.h"
 #include "device/FrameReader.h"
 
 #include <juce_core/juce_core.h>
@@ -80,6 +81,7 @@ private:
     int cardListenFd = -1;
     int driverListenFd = -1;
     std::thread controlAcceptor, cardAcceptor, driverAcceptor, dispatcher;
+    std::unique_ptr<TcpBridge> bridge; // for peers without Unix sockets (Wine)
 
     std::string path (const char* name) const;
     juce::File deviceFolder() const;

@@ -22,6 +22,20 @@ inline constexpr const char* devicesFolderName = "devices";   // driver devices
 inline constexpr const char* driverDeviceName = "0001";
 inline constexpr const char* driverServiceName = "sraudiosrv";
 
+// The loopback bridge, for peers that cannot reach the folder's Unix sockets (a Windows
+// program under Wine). The daemon writes "<port>\n<secret as hex>\n" to the bridge file,
+// readable only by the user. A peer's first frame has the word bridgeWord and the bytes: the
+// secret, then the target (bridgeToCards, or bridgeToDriver followed by the control
+// device's path). A wrong secret or target closes the connection unanswered; otherwise the
+// daemon answers with a frame of word 1 (connected) or 0 (target not there), then relays
+// the bytes both ways to the target's Unix socket.
+inline constexpr const char* bridgeFileName = "bridge";
+inline constexpr uint32_t bridgeWord = 0x42524447; // "BRDG"
+inline constexpr size_t bridgeSecretSize = 32;
+inline constexpr uint8_t bridgeToCards = 0;
+inline constexpr uint8_t bridgeToDriver = 1;
+inline constexpr size_t bridgeMaxPayload = 4096;
+
 // A client command frame: word commandWord, bytes = each argument followed by a zero byte.
 // The reply's word is 1 for success or 0 for failure; its bytes are the text to print.
 inline constexpr uint32_t commandWord = 0x434d4431; // "CMD1"

@@ -4,7 +4,9 @@
 // starts, the tool maps a window of its own and times the same event: that round trip is
 // the finest the instrument can see. After a settling pause it reads the program's
 // resident memory, then ends the program.
-//   sorell-map-timer SETTLE_MS PROGRAM [ARGUMENTS...]
+//   sorell-map-timer [--any-window] SETTLE_MS PROGRAM [ARGUMENTS...]
+// --any-window takes a main window whatever process it names (a Windows program under Wine
+// runs in a process that the tool did not start).
 // Prints one line: "map_us=... floor_us=... rss_kB=..."; exits 1 when no window came.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -77,7 +79,8 @@ long windowPid (Display* display, Window window)
     return pid;
 }
 
-// A top-level window of the program (or of no declared program) big enough to be a main window.
+// A top-level window of the program (or of no declared program; of any, when `program` is 0)
+// big enough to be a main window.
 bool isMainWindowOf (Display* display, const XEvent& event, pid_t program)
 {
     if (event.type != MapNotify || event.xmap.event != DefaultRootWindow (display) || event.xmap.override_redirect)
@@ -86,6 +89,8 @@ bool isMainWindowOf (Display* display, const XEvent& event, pid_t program)
     if (XGetWindowAttributes (display, event.xmap.window, &attributes) == 0 || attributes.width < smallestWindow ||
         attributes.height < smallestWindow)
         return false;
+    if (program == 0)
+        return true;
     const long pid = windowPid (display, event.xmap.window);
     return pid == 0 || pid == program;
 }
@@ -167,9 +172,15 @@ long residentKb (pid_t pid)
 
 int main (int argc, char** argv)
 {
+    const bool anyWindow = argc > 1 && std::string (argv[1]) == "--any-window";
+    if (anyWindow)
+    {
+        --argc;
+        ++argv;
+    }
     if (argc < 3)
     {
-        std::fprintf (stderr, "usage: %s SETTLE_MS PROGRAM [ARGUMENTS...]\n", argv[0]);
+        std::fprintf (stderr, "usage: sorell-map-timer [--any-window] SETTLE_MS PROGRAM [ARGUMENTS...]\n");
         return 2;
     }
     Display* display = XOpenDisplay (nullptr);
@@ -189,7 +200,8 @@ int main (int argc, char** argv)
         Program program (argv + 2);
         Clock::time_point seen;
         if (waitFor (
-                display, [&] (const XEvent& event) { return isMainWindowOf (display, event, program.pid); },
+                display,
+                [&] (const XEvent& event) { return isMainWindowOf (display, event, anyWindow ? 0 : program.pid); },
                 [&program] { return program.running(); }, seen))
         {
             map = microsBetween (started, seen);

@@ -2,15 +2,11 @@
 #include "LibraryLink.h"
 
 #include "SimWire.h"
-#include "UnixSocket.h"
 #include "device/CardFamilies.h"
 #include "device/MessageCodes.h"
-#include "platform/RuntimeFolderPath.h"
 
 #include <algorithm>
 #include <chrono>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace
 {
@@ -33,13 +29,13 @@ LibraryLink& LibraryLink::instance()
 LibraryLink::~LibraryLink()
 {
     quitting = true;
-    if (const int fd = eventFd.load(); fd >= 0)
-        ::shutdown (fd, SHUT_RDWR);
+    if (const auto fd = eventFd.load(); fd != CardLinkSocket::none)
+        CardLinkSocket::shutdown (fd);
     std::lock_guard<std::mutex> guard (startLock);
     if (eventThread.joinable())
         eventThread.join();
-    if (requestFd >= 0)
-        ::close (requestFd);
+    if (requestFd != CardLinkSocket::none)
+        CardLinkSocket::close (requestFd);
 }
 
 void LibraryLink::start (HidCtrlCallback newCallback)
@@ -50,20 +46,18 @@ void LibraryLink::start (HidCtrlCallback newCallback)
         eventThread = std::thread ([this] { eventLoop(); });
 }
 
-int LibraryLink::connectAs (uint8_t role)
+CardLinkSocket::Handle LibraryLink::connectAs (uint8_t role)
 {
-    // The folder is read anew for each connection, so a daemon started later, or in another
-    // folder, is found.
-    const int fd = UnixSocket::connectTo (RuntimeFolderPath::get() + "/" + SimWire::cardSocketName);
-    if (fd < 0)
-        return -1;
+    const auto fd = CardLinkSocket::connect();
+    if (fd == CardLinkSocket::none)
+        return CardLinkSocket::none;
     std::vector<uint8_t> hello{role};
     const std::string family = SORELL_LIBRARY_FAMILY;
     hello.insert (hello.end(), family.begin(), family.end());
-    if (!UnixSocket::writeFrame (fd, SimWire::hello, hello.data(), hello.size()))
+    if (!CardLinkSocket::writeFrame (fd, SimWire::hello, hello.data(), hello.size()))
     {
-        ::close (fd);
-        return -1;
+        CardLinkSocket::close (fd);
+        return CardLinkSocket::none;
     }
     return fd;
 }
@@ -83,8 +77,8 @@ void LibraryLink::eventLoop()
 {
     while (!quitting)
     {
-        const int fd = connectAs (SimWire::eventRole);
-        if (fd < 0)
+        const auto fd = connectAs (SimWire::eventRole);
+        if (fd == CardLinkSocket::none)
         {
             if (!waitBeforeRetry())
                 return;
@@ -92,11 +86,11 @@ void LibraryLink::eventLoop()
         }
         eventFd = fd;
         if (quitting)
-            ::shutdown (fd, SHUT_RDWR);
+            CardLinkSocket::shutdown (fd);
         FrameReader reader (SimWire::cardMaxPayload);
         FrameReader::Frame frame;
         bool cardPresent = false;
-        while (UnixSocket::readFrame (fd, reader, frame))
+        while (CardLinkSocket::readFrame (fd, reader, frame))
         {
             if (frame.word != SimWire::eventWord || frame.bytes.size() != 1)
                 continue;
@@ -108,8 +102,8 @@ void LibraryLink::eventLoop()
             if (auto* cb = callback.load(); cb != nullptr && !quitting)
                 cb (code);
         }
-        eventFd = -1;
-        ::close (fd);
+        eventFd = CardLinkSocket::none;
+        CardLinkSocket::close (fd);
         // A daemon that goes away takes its card with it.
         if (cardPresent && !quitting)
             if (auto* cb = callback.load())
@@ -123,22 +117,23 @@ bool LibraryLink::request (uint32_t op, const uint8_t* data, size_t size, std::v
     // A connection left from an earlier daemon fails once; then a fresh one is tried.
     for (int attempt = 0; attempt < 2; ++attempt)
     {
-        if (requestFd < 0)
+        if (requestFd == CardLinkSocket::none)
         {
             requestFd = connectAs (SimWire::requestRole);
-            if (requestFd < 0)
+            if (requestFd == CardLinkSocket::none)
                 return false;
-            UnixSocket::setTimeouts (requestFd, replyTimeoutMs);
+            CardLinkSocket::setTimeouts (requestFd, replyTimeoutMs);
         }
         FrameReader reader (SimWire::cardMaxPayload);
         FrameReader::Frame frame;
-        if (UnixSocket::writeFrame (requestFd, op, data, size) && UnixSocket::readFrame (requestFd, reader, frame))
+        if (CardLinkSocket::writeFrame (requestFd, op, data, size) &&
+            CardLinkSocket::readFrame (requestFd, reader, frame))
         {
             reply = std::move (frame.bytes);
             return frame.word == 1;
         }
-        ::close (requestFd);
-        requestFd = -1;
+        CardLinkSocket::close (requestFd);
+        requestFd = CardLinkSocket::none;
     }
     return false;
 }

@@ -3,6 +3,7 @@
 
 // Plain C++ (no framework types): the library is loaded into any process.
 
+#include "CardLinkSocket.h"
 #include "device/HidCtrlLib.h"
 
 #include <atomic>
@@ -12,10 +13,14 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#define HIDCTRL_EXPORT extern "C" __declspec(dllexport)
+#else
 #define HIDCTRL_EXPORT extern "C" __attribute__ ((visibility ("default")))
+#endif
 
 // The device library's link to the card: requests go to the simulator daemon over the card
-// socket of the runtime folder; the card's events arrive on a thread of the library's own,
+// socket of the runtime folder (CardLinkSocket); the card's events arrive on a thread of the library's own,
 // which calls the registered callback. Without a daemon every request fails and nothing is
 // reported; the event thread keeps looking and connects when a daemon appears.
 class LibraryLink
@@ -40,15 +45,15 @@ private:
     LibraryLink() = default;
 
     void eventLoop();
-    int connectAs (uint8_t role);
+    CardLinkSocket::Handle connectAs (uint8_t role);
     bool waitBeforeRetry();
 
     std::mutex requestLock; // guards requestFd; one request at a time
-    int requestFd = -1;
+    CardLinkSocket::Handle requestFd = CardLinkSocket::none;
 
     std::mutex startLock; // guards eventThread
     std::thread eventThread;
     std::atomic<HidCtrlCallback> callback{nullptr};
     std::atomic<bool> quitting{false};
-    std::atomic<int> eventFd{-1};
+    std::atomic<CardLinkSocket::Handle> eventFd{CardLinkSocket::none};
 };

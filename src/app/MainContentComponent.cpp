@@ -10,7 +10,7 @@
 #include "panels/hardware/HardwarePanel.h"
 #include "platform/DebugLog.h"
 #include "platform/ProgramFolder.h"
-#include "platform/SocketDriverDevices.h"
+#include "platform/SystemDriverDevices.h"
 #include "routing/GraphEditorPanel.h"
 
 namespace
@@ -20,7 +20,7 @@ MainContentComponent* current = nullptr;
 constexpr int buttonGap = 32;
 } // namespace
 
-MainContentComponent::MainContentComponent() : MainContentComponent (std::make_unique<SocketDriverDevices>()) {}
+MainContentComponent::MainContentComponent() : MainContentComponent (SystemDriverDevices::make()) {}
 
 MainContentComponent::MainContentComponent (std::unique_ptr<DriverDevices> driverDevices)
     : driverRequests (std::move (driverDevices), this)

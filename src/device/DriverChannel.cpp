@@ -45,7 +45,7 @@ std::unique_ptr<DriverConnection> DriverChannel::connectControl()
     if (!interfacePath)
         return nullptr;
 
-    const auto controlPath = controlPathFor (*interfacePath);
+    const auto controlPath = controlPathFor (*interfacePath, devices->pathSeparator());
     if (controlPath.isEmpty())
         return nullptr;
 
@@ -82,9 +82,9 @@ std::optional<juce::String> DriverChannel::findDriverInterface()
     return std::nullopt;
 }
 
-juce::String DriverChannel::controlPathFor (const juce::String& interfacePath)
+juce::String DriverChannel::controlPathFor (const juce::String& interfacePath, juce::juce_wchar separator)
 {
-    const int slash = interfacePath.lastIndexOfChar ('/');
+    const int slash = interfacePath.lastIndexOfChar (separator);
     // Without a separator everything after the first character is the replaced component.
     const int keep = slash >= 0 ? slash + 1 : juce::jmin (1, interfacePath.length());
     const auto path = interfacePath.substring (0, keep) + controlName;

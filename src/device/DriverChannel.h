@@ -48,7 +48,7 @@ public:
 
     // The control device beside a driver interface: the last path component replaced by
     // "xmosctl". Empty when the result would not fit the path buffer.
-    static juce::String controlPathFor (const juce::String& interfacePath);
+    static juce::String controlPathFor (const juce::String& interfacePath, juce::juce_wchar separator = '/');
 
 private:
     std::optional<juce::String> findDriverInterface();

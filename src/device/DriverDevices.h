@@ -24,6 +24,9 @@ public:
     // The device path of the device's first interface; nothing when it cannot be read.
     virtual std::optional<juce::String> readInterfacePath (const juce::String& id) = 0;
 
+    // What separates the components of an interface path.
+    virtual juce::juce_wchar pathSeparator() const { return '/'; }
+
     // Opens the control device at the path; on failure gives nothing and the system error code.
     virtual std::unique_ptr<DriverConnection> openControl (const juce::String& path, int& errorCode) = 0;
 };

@@ -5,15 +5,15 @@
 
 #include "platform/DebugLog.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SharedLibrary.h"
 
 #include <cstdio>
-#include <dlfcn.h>
 
 namespace
 {
 template <typename Function> void resolve (void* handle, const char* name, Function& slot)
 {
-    slot = reinterpret_cast<Function> (::dlsym (handle, name));
+    slot = reinterpret_cast<Function> (SharedLibrary::symbol (handle, name));
 }
 
 HidCtrlEntryPoints resolveAll (void* handle)
@@ -50,9 +50,8 @@ HidCtrlLibrary HidCtrlLibrary::load (const juce::String& fileName)
 
 HidCtrlLibrary HidCtrlLibrary::loadFile (const juce::File& file)
 {
-    const auto path = file.getFullPathName();
     // Never closed: the library's own thread may call back at any time until the program ends.
-    void* handle = ::dlopen (path.toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = SharedLibrary::open (file);
     if (handle == nullptr)
     {
         DebugLog::write ("load hidctrllib fail");

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/DebugLog.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "platform/DebugOutput.h"
+
 #include <map>
 
 namespace
@@ -18,23 +18,13 @@ std::map<const DebugLog::Capture*, std::function<void (const juce::String&)>>& s
     static std::map<const DebugLog::Capture*, std::function<void (const juce::String&)>> map;
     return map;
 }
-
-bool toStderr()
-{
-    static const bool enabled = std::getenv ("SORELL_DEBUG") != nullptr;
-    return enabled;
-}
 } // namespace
 
 void DebugLog::write (const juce::String& text)
 {
     // Lines may be written with or without their line feed; they are kept without.
     const auto line = text.trimCharactersAtEnd ("\r\n");
-    if (toStderr())
-    {
-        const auto utf8 = line.toStdString();
-        std::fprintf (stderr, "%s\n", utf8.c_str());
-    }
+    DebugOutput::line (line);
 
     const juce::ScopedLock sl (capturesLock());
     for (auto& [capture, sink] : sinks())

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-// The panel's diagnostic lines. Each line goes to stderr when SORELL_DEBUG is set and is
-// otherwise dropped; a test can capture the lines while a Capture object lives.
+// The panel's diagnostic lines. Each line goes to the system's debug output (DebugOutput);
+// a test can capture the lines while a Capture object lives.
 class DebugLog
 {
 public:

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-// The code page of the card's libraries (GBK) against UTF-8, both ways, through iconv. A
-// byte sequence that cannot be converted becomes '?'.
+// The code page of the card's libraries (GBK) against UTF-8, both ways (iconv on Linux, the
+// code-page functions on Windows). A byte sequence that cannot be converted becomes '?'.
 namespace GbkCodec
 {
 std::string fromUtf8 (std::string_view utf8);

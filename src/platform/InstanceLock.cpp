@@ -28,7 +28,7 @@ InstanceLock::InstanceLock (const juce::File& folder)
         return;
     }
     const auto path = folder.getChildFile (fileName).getFullPathName().toStdString();
-    fd = ::open (path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = ::open (path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
     {
         DebugLog::write ("no single-instance lock: cannot open " + juce::String (path));
@@ -41,16 +41,16 @@ InstanceLock::InstanceLock (const juce::File& folder)
     while (locked != 0 && errno == EINTR);
     if (locked == 0)
     {
+        handle = fd;
         result = State::held;
         return;
     }
     result = errno == EWOULDBLOCK ? State::taken : State::unusable;
     ::close (fd);
-    fd = -1;
 }
 
 InstanceLock::~InstanceLock()
 {
-    if (fd >= 0)
-        ::close (fd);
+    if (handle >= 0)
+        ::close (static_cast<int> (handle));
 }

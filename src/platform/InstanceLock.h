@@ -3,9 +3,11 @@
 
 #include <juce_core/juce_core.h>
 
-// One panel per user: an exclusive lock on a file in the user's runtime folder, held while
-// this object lives. A second start by the same user finds it taken; another user's panel,
-// or a test with a runtime folder of its own, has a lock of its own and is never blocked.
+#include <cstdint>
+
+// One panel per user: on Linux an exclusive lock on a file in the user's runtime folder, on
+// Windows a named mutex of the user's session, held while this object lives. A second start by the same user finds it
+// taken; another user's panel, or a test with a runtime folder of its own, has a lock of its own and is never blocked.
 class InstanceLock
 {
 public:
@@ -30,6 +32,6 @@ public:
     static constexpr const char* fileName = "panel.lock";
 
 private:
-    int fd = -1;
+    std::intptr_t handle = -1; // the lock file's descriptor, or the mutex's handle
     State result = State::unusable;
 };

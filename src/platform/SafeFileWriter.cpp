@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <optional>
 #include <string>
@@ -155,4 +156,12 @@ bool SafeFileWriter::write (const std::filesystem::path& target, std::string_vie
     // The new content is in place, but a crash could still undo the rename: the caller is
     // told the write failed rather than that the presets are safe.
     return syncFolder (target);
+}
+
+SafeFileWriter::Move SafeFileWriter::renameWithoutReplacing (const std::filesystem::path& from,
+                                                             const std::filesystem::path& to)
+{
+    if (::renameat2 (AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return Move::moved;
+    return errno == EEXIST ? Move::targetExists : Move::failed;
 }

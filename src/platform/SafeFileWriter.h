@@ -18,4 +18,13 @@ public:
     // all the same. Temporaries that an earlier write which never ended left in the folder
     // are removed first.
     static bool write (const std::filesystem::path& target, std::string_view content);
+
+    enum class Move
+    {
+        moved,
+        targetExists,
+        failed
+    };
+    // Renames a file in one step, never over an existing one.
+    static Move renameWithoutReplacing (const std::filesystem::path& from, const std::filesystem::path& to);
 };

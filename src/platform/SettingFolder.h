@@ -5,7 +5,7 @@
 
 // The folder that holds the preset folder "setting": the program folder, or, where the
 // program folder cannot be written (an installed package), $XDG_DATA_HOME/sorell (else
-// ~/.local/share/sorell).
+// ~/.local/share/sorell) on Linux and %APPDATA%\Sorell on Windows.
 class SettingFolder
 {
 public:

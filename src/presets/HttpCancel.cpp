@@ -8,7 +8,7 @@ void HttpCancel::cancel()
     std::lock_guard<std::mutex> guard (lock);
     cancelled = true;
     if (socket >= 0)
-        ::shutdown (socket, SHUT_RDWR);
+        ::shutdown (static_cast<int> (socket), SHUT_RDWR);
 }
 
 bool HttpCancel::isCancelled() const
@@ -24,7 +24,7 @@ void HttpCancel::reset()
     socket = -1;
 }
 
-HttpCancel::Connection::Connection (HttpCancel* cancel, int socketHandle) : owner (cancel)
+HttpCancel::Connection::Connection (HttpCancel* cancel, std::intptr_t socketHandle) : owner (cancel)
 {
     if (owner == nullptr)
         return;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 
-// Lets another thread end a running fetch at once: cancel() shuts the fetch's socket down,
-// which wakes a read or write waiting on it, and a fetch that has not connected yet gives up
-// as soon as it has. The panel cancels its download this way when the VerinPro page goes.
+// Lets another thread end a running fetch at once: cancel() shuts the fetch's socket down
+// (on Windows closes its request handle), which wakes a read or write waiting on it, and a
+// fetch that has not connected yet gives up as soon as it has. The panel cancels its download this way when the
+// VerinPro page goes.
 class HttpCancel
 {
 public:
@@ -18,7 +20,9 @@ public:
     class Connection
     {
     public:
-        Connection (HttpCancel* cancel, int socketHandle);
+        // On Windows the request handle passes to the cancel: it is closed by cancel() or
+        // by this object's end, whichever comes first (with no cancel, by the fetch).
+        Connection (HttpCancel* cancel, std::intptr_t socketHandle);
         ~Connection();
 
         Connection (const Connection&) = delete;
@@ -34,6 +38,6 @@ public:
 
 private:
     mutable std::mutex lock; // guards everything below
-    int socket = -1;
+    std::intptr_t socket = -1;
     bool cancelled = false;
 };

@@ -6,18 +6,6 @@
 #include "presets/HttpSigpipeBlock.h"
 #include "presets/HttpTlsSession.h"
 
-std::string HttpExchange::requestText (const std::string& path, const std::string& host)
-{
-    return "GET " + path + " HTTP/1.1\r\n" + "Host: " + host + "\r\n" +
-           "Content-Type: application/x-www-form-urlencoded\r\n"
-           "Accept: *,*/*\r\n"
-           "Accept-Language: zh-cn\r\n"
-           "Accept-Encoding: gzip, deflate\r\n"
-           "User-Agent: Mozilla/5.0\r\n"
-           "Connection: close\r\n"
-           "\r\n";
-}
-
 std::optional<HttpReply> HttpExchange::run (const EffectServer& server, const std::string& path,
                                             const HttpTimeouts& timeouts, HttpCancel* cancel)
 {

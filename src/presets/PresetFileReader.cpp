@@ -1,68 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presets/PresetFileReader.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/RegularFile.h"
 
 namespace
 {
 constexpr std::string_view rootName = "effect_verinpro_list";
-
-class ScopedFd
-{
-public:
-    explicit ScopedFd (int f) : fd (f) {}
-    ~ScopedFd()
-    {
-        if (fd >= 0)
-            ::close (fd);
-    }
-    ScopedFd (const ScopedFd&) = delete;
-    ScopedFd& operator= (const ScopedFd&) = delete;
-    int get() const { return fd; }
-
-private:
-    int fd;
-};
 } // namespace
 
 PresetFileReader::Status PresetFileReader::readText (const std::filesystem::path& file, std::string& text)
 {
-    // Non-blocking, so that a named pipe given as a preset file cannot hang the panel.
-    ScopedFd fd (::open (file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat info
+    switch (RegularFile::read (file, maxFileSize, text))
     {
-    };
-    if (fd.get() < 0 || ::fstat (fd.get(), &info) != 0 || !S_ISREG (info.st_mode))
-        return Status::unreadable;
-    if (static_cast<std::uintmax_t> (info.st_size) > maxFileSize)
-        return Status::tooLarge;
-
-    text.resize (static_cast<std::size_t> (info.st_size));
-    std::size_t filled = 0;
-    while (true)
-    {
-        if (filled == text.size())
-        {
-            // The file may have grown meanwhile; it stays within the limit all the same.
-            if (text.size() > maxFileSize)
-                return Status::tooLarge;
-            text.resize (std::min<std::size_t> (text.size() + 4096, maxFileSize + 1));
-        }
-        const auto got = ::read (fd.get(), text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return Status::unreadable;
-        if (got == 0)
+        case RegularFile::Result::ok:
+            return Status::ok;
+        case RegularFile::Result::tooLarge:
+            return Status::tooLarge;
+        case RegularFile::Result::unreadable:
             break;
-        filled += static_cast<std::size_t> (got);
     }
-    text.resize (filled);
-    return Status::ok;
+    return Status::unreadable;
 }
 
 PresetFileReader::Status PresetFileReader::load (const std::filesystem::path& file)

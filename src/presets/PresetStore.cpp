@@ -6,12 +6,10 @@
 #include "presets/PresetFileReader.h"
 #include "presets/PresetFileText.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace
 {
@@ -39,10 +37,11 @@ std::vector<PresetEntry> forFile (const std::vector<PresetEntry>& list, std::siz
 // (an empty file or a folder loses nothing when it is replaced).
 bool holdsData (const std::filesystem::path& file)
 {
-    struct stat info
-    {
-    };
-    return ::stat (file.c_str(), &info) == 0 && S_ISREG (info.st_mode) && info.st_size > 0;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file (file, error))
+        return false;
+    const auto size = std::filesystem::file_size (file, error);
+    return !error && size > 0;
 }
 
 // "save.xml" becomes "save.unreadable-20250102-130405.xml" (a number added if that is
@@ -50,12 +49,9 @@ bool holdsData (const std::filesystem::path& file)
 std::optional<std::filesystem::path> moveAside (const std::filesystem::path& file)
 {
     const std::time_t now = std::time (nullptr);
-    std::tm local{};
-    ::localtime_r (&now, &local);
-    char stamp[32];
-    std::strftime (stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const auto stamp = juce::Time (static_cast<juce::int64> (now) * 1000).formatted ("%Y%m%d-%H%M%S");
 
-    const auto base = file.stem().string() + ".unreadable-" + stamp;
+    const auto base = file.stem().string() + ".unreadable-" + stamp.toStdString();
     for (int attempt = 1; attempt <= 100; ++attempt)
     {
         // Appended in place: GCC 12 at -O3 in C++20 mode warns falsely about "-" + string.
@@ -63,9 +59,10 @@ std::optional<std::filesystem::path> moveAside (const std::filesystem::path& fil
         if (attempt > 1)
             name.append ("-").append (std::to_string (attempt));
         auto aside = file.parent_path() / (name + file.extension().string());
-        if (::renameat2 (AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+        const auto moved = SafeFileWriter::renameWithoutReplacing (file, aside);
+        if (moved == SafeFileWriter::Move::moved)
             return aside;
-        if (errno != EEXIST)
+        if (moved == SafeFileWriter::Move::failed)
             return std::nullopt;
     }
     return std::nullopt;

@@ -3,21 +3,19 @@
 
 #include "platform/DebugLog.h"
 #include "platform/ProgramFolder.h"
-
-#include <dlfcn.h>
+#include "platform/SharedLibrary.h"
 
 namespace
 {
 template <typename Function> void resolve (void* handle, const char* name, Function& slot)
 {
-    slot = handle != nullptr ? reinterpret_cast<Function> (::dlsym (handle, name)) : nullptr;
+    slot = reinterpret_cast<Function> (SharedLibrary::symbol (handle, name));
 }
 } // namespace
 
 std::unique_ptr<PreviewPlayer> Mp3Library::open()
 {
-    const auto path = ProgramFolder::child ("libmp3.so").getFullPathName();
-    void* handle = ::dlopen (path.toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = SharedLibrary::open (ProgramFolder::child ("libmp3.so"));
     if (handle == nullptr)
         DebugLog::write ("load libmp3 fail");
     return std::unique_ptr<PreviewPlayer> (new Mp3Library (handle));
@@ -34,8 +32,7 @@ Mp3Library::Mp3Library (void* h) : handle (h)
 Mp3Library::~Mp3Library()
 {
     // Unloading stops the library's player first; its thread never outlives the code.
-    if (handle != nullptr)
-        ::dlclose (handle);
+    SharedLibrary::close (handle);
 }
 
 void Mp3Library::load (const juce::String& path)
