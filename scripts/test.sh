@@ -46,7 +46,7 @@ cmake -S . -B build/tsan "${common[@]}" -DSORELL_SANITIZE_THREAD=ON
 cmake --build build/tsan -j"$jobs" --target sorell-integration-tests sorell-soak-tests
 mkdir -p build/tsan/test-artifacts
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan --output-on-failure -j"$jobs" --timeout 300 \
-  -L integration -R '^(DriverChannelWithSimulator|MainContentWithSimulator|MainContentThreads|HardwareCallbackStorm)\.'
+  -L integration -R '^(DriverChannelWithSimulator|MainContentWithSimulator|MainContentThreads|HardwareCallbackStorm|SlowDriver)\.'
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan --output-on-failure -j"$jobs" --timeout "$soak_timeout" -L soak
 
 # The fuzz targets build in a tree of their own with clang; each starts from its seeds.
