@@ -9,6 +9,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include <windows.h>
 
 namespace
 {
@@ -62,6 +63,24 @@ TEST (WindowsSafeFileWriter, ReplacesWholeAndLeavesNoTemporaryFile)
     ASSERT_TRUE (SafeFileWriter::write (path, "second, longer"));
     EXPECT_EQ (readAll (target), "second, longer");
     EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+// A temporary of a write that never ended (its process is gone) goes at the next write; one
+// of a process still running, which may be writing, stays.
+TEST (WindowsSafeFileWriter, RemovesTemporariesOfWritesThatNeverEnded)
+{
+    const ScratchFolder scratch;
+    const auto stale = scratch.folder.getChildFile ("save.xml.tmp-999999996-0");
+    const auto running = scratch.folder.getChildFile (
+        "save.xml.tmp-" + juce::String (static_cast<juce::int64> (::GetCurrentProcessId())) + "-99");
+    const auto unrelated = scratch.folder.getChildFile ("notes.tmp-old.txt");
+    for (const auto& f : {stale, running, unrelated})
+        ASSERT_TRUE (f.replaceWithText ("partial"));
+    ASSERT_TRUE (SafeFileWriter::write (scratch.folder.getChildFile ("save.xml").getFullPathName().toWideCharPointer(),
+                                        "whole"));
+    EXPECT_FALSE (stale.exists());
+    EXPECT_TRUE (running.exists());
+    EXPECT_TRUE (unrelated.exists());
 }
 
 TEST (WindowsSafeFileWriter, RenameNeverReplaces)
