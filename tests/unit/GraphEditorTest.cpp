@@ -37,9 +37,9 @@ protected:
     GraphEditorFixture() { world->addDriver ("0001", "/run/devices/0001/global"); }
     ~GraphEditorFixture() override { world->setGate (false); } // a failed test never leaves a request held
 
-    // The page with the driver's request thread (the channel open unless `driverOpen` is
-    // cleared first), once its first routing read is shown.
-    void makePage()
+    // The page, hidden, with the driver's request thread (the channel open unless
+    // `driverOpen` is cleared first).
+    void makeHiddenPage()
     {
         requests = std::make_unique<DriverRequests> (std::make_unique<FakeDriverDevices> (world), nullptr);
         if (driverOpen)
@@ -47,6 +47,12 @@ protected:
         requests->start();
         page = std::make_unique<GraphEditorPanel> (requests.get());
         page->setBounds (PageGeometry::pageLocal);
+    }
+
+    // The page shown, once its first routing read is shown.
+    void makePage()
+    {
+        makeHiddenPage();
         page->setVisible (true); // as the routing button shows it
         mouse = std::make_unique<RoutingPageMouse> (*page);
         settle();
@@ -75,10 +81,10 @@ protected:
     }
 
     // Routing writes the driver has received so far.
-    size_t writes() const { return requests (RouteGraph::routingWriteCommand); }
-    size_t reads() const { return requests (RouteGraph::routingReadCommand); }
+    size_t writes() const { return sentCommands (RouteGraph::routingWriteCommand); }
+    size_t reads() const { return sentCommands (RouteGraph::routingReadCommand); }
 
-    size_t requests (uint32_t command) const
+    size_t sentCommands (uint32_t command) const
     {
         const std::lock_guard<std::mutex> g (world->lock);
         return static_cast<size_t> (std::count_if (world->sentInputs.begin(), world->sentInputs.end(),
@@ -634,14 +640,15 @@ TEST_F (GraphEditorFixture, PollFollowsTheDriver)
 TEST_F (GraphEditorFixture, AHiddenPageReadsNothingAndRunsNoTimerUntilShown)
 {
     setDriverRoutes (RouteMatrix::softwareModeDefault());
-    page = std::make_unique<GraphEditorPanel> (channel);
-    page->setBounds (PageGeometry::pageLocal);
+    makeHiddenPage();
+    settle();
     EXPECT_EQ (reads(), 0u);
     EXPECT_FALSE (page->isTimerRunning());
     EXPECT_FALSE (page->showsTooltips()) << "the tooltip window's timer would tick for nothing";
     EXPECT_TRUE (page->getChildren().isEmpty()) << "laid out when first shown";
 
     page->setVisible (true);
+    settle();
     EXPECT_EQ (reads(), 1u) << "shown with the driver's routing at once";
     EXPECT_EQ (page->getNumConnectors(), 14);
     EXPECT_NE (page->getBoxForNode (deviceIn), nullptr);
@@ -671,7 +678,7 @@ TEST_F (GraphEditorFixture, APollMakesAndDeletesOnlyTheCurvesOfCellsThatChanged)
     after.set ({winOut, 0, deviceOut, 0}, 0);
     after.set ({asioOut, 7, asioIn, 0});
     setDriverRoutes (after);
-    page->timerCallback();
+    poll();
     MessagePump::flush(); // the graph's change message finds nothing more to do
 
     EXPECT_EQ (page->getNumConnectors(), 14);
@@ -692,11 +699,11 @@ TEST_F (GraphEditorFixture, APollMakesAndDeletesOnlyTheCurvesOfCellsThatChanged)
     RouteMatrix full;
     full.cells.fill (1);
     setDriverRoutes (full);
-    page->timerCallback();
+    poll();
     EXPECT_EQ (page->getNumConnectors(), RouteMatrix::cellCount);
     EXPECT_EQ (page->getRouteGraph().getConnections().size(), static_cast<size_t> (RouteMatrix::cellCount));
     setDriverRoutes ({});
-    page->timerCallback();
+    poll();
     EXPECT_EQ (page->getNumConnectors(), 0);
     EXPECT_TRUE (page->getRouteGraph().getConnections().empty());
 }
