@@ -37,10 +37,10 @@ step "fault soak"
 ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
   ctest --test-dir build/checked --output-on-failure -j"$jobs" --timeout "$soak_timeout" -L soak
 
-# The worker thread and the pages share the driver channel, and the device libraries call
-# back on threads of their own while the pages that receive their events come and go: the
-# integration tests of both, and the fault soak, run again under the thread sanitizer, in a
-# tree of their own.
+# The driver's request thread serves the status poll and every page's request, and the
+# device libraries call back on threads of their own while the pages that receive their
+# events come and go: the integration tests of both, and the fault soak, run again under the
+# thread sanitizer, in a tree of their own.
 step "thread sanitizer"
 cmake -S . -B build/tsan "${common[@]}" -DSORELL_SANITIZE_THREAD=ON
 cmake --build build/tsan -j"$jobs" --target sorell-integration-tests sorell-soak-tests
