@@ -114,7 +114,7 @@ void DuckingDragStall (benchmark::State& state)
         return;
     }
     requests.start();
-    auto page = DuckingSoftPanel::makeMarrowSoftPanel (&requests);
+    auto page = std::make_unique<DuckingSoftPanel> (&requests);
     auto& speed = *dynamic_cast<juce::Slider*> (page->findChildWithID ("speedSlider"));
     daemon.command ({"driver", "delay", juce::String (delayMs)}, ignored);
     MessageThreadStall stall;
