@@ -301,10 +301,13 @@ TEST_F (RequestsFixture, StopDropsWhatWasNotSentWhileARequestIsHeld)
         set (client, DriverParam::bufferSize, {size}, [&] (int) { ++replies; });
     client.postRouteReset (RouteMatrix::hardwareModeDefault());
 
+    // The held request is let go once the close has begun: the close empties the queue first.
     std::thread releaser (
         [this]
         {
-            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+            const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+            while (requests->queued() != 0 && std::chrono::steady_clock::now() < bound)
+                std::this_thread::yield();
             release();
         });
     requests->stop();
