@@ -6,6 +6,7 @@
 #include "panels/driver/SoftPanel.h"
 #include "panels/driver/VerinSoftPanel.h"
 #include "platform/SocketDriverDevices.h"
+#include "support/ComponentSearch.h"
 #include "support/MessagePump.h"
 #include "support/RecordingDialogs.h"
 #include "support/SettleRequests.h"
@@ -23,17 +24,6 @@ template <typename T = juce::Component> T& child (juce::Component& parent, const
     if (found == nullptr)
         throw std::runtime_error (("no child " + id).toStdString());
     return *found;
-}
-
-// A component anywhere below `root` with the id.
-juce::Component* findDeep (juce::Component& root, const juce::String& id)
-{
-    if (root.getComponentID() == id)
-        return &root;
-    for (auto* c : root.getChildren())
-        if (auto* found = findDeep (*c, id))
-            return found;
-    return nullptr;
 }
 
 class DriverPagesWithSimulator : public SimulatorFixture

@@ -4,6 +4,7 @@
 // with, and a change on one page never undoes routing it did not touch.
 #include "app/MainContentComponent.h"
 #include "panels/driver/VerinSoftPanel.h"
+#include "support/ComponentSearch.h"
 #include "support/MessagePump.h"
 #include "support/SimulatorFixture.h"
 
@@ -11,24 +12,6 @@
 
 namespace
 {
-juce::Component* findDeep (juce::Component& root, const juce::String& id)
-{
-    if (root.getComponentID() == id)
-        return &root;
-    for (auto* c : root.getChildren())
-        if (auto* found = findDeep (*c, id))
-            return found;
-    return nullptr;
-}
-
-template <typename T = juce::Component> T& deep (juce::Component& root, const juce::String& id)
-{
-    auto* found = dynamic_cast<T*> (findDeep (root, id));
-    if (found == nullptr)
-        throw std::runtime_error (("no component " + id).toStdString());
-    return *found;
-}
-
 class SlowDriver : public SimulatorFixture
 {
 protected:
