@@ -5,7 +5,8 @@
 # simulator (reached through its loopback bridge): the driver page's rate box reaches the
 # driver, a plugged Tamsel card shows its page and the status line names it, a slider
 # dragged with the mouse reaches the card, unplugging empties the page, and a second start
-# ends at once. The checks read the panel's texts off the screen with OCR.
+# ends at once. The checks read the panel's texts off the screen with OCR. Then the setup file
+# installs, upgrades and uninstalls the panel in the same prefix (scripts/test-windows-setup.sh).
 # Screenshots are kept in build/test-artifacts/windows/. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -197,6 +198,10 @@ step "a second start"
 SORELL_RUNTIME_DIR="$runtime" timeout 60 wine build/windows/panel/sorell-panel.exe >"$shots/second.log" 2>&1 ||
   fail "the second start did not end by itself"
 [ "$(xdotool search --onlyvisible --name 'Sorell' | wc -l)" -eq 1 ] || fail "a second panel window appeared"
+
+# The setup file, in the same prefix, with the same simulator.
+. scripts/test-windows-setup.sh
+setup_checks
 
 step "done, $failures failure(s)"
 [ "$failures" -eq 0 ]
