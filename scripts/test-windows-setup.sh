@@ -134,14 +134,9 @@ save_preset() { # name
   xdotool key Return
   wait_for 15 notice_says saved-notice "保存成功" ||
     { fail "the page does not say the preset was saved: '$(notice_text saved-notice)'"; return 1; }
-  # Its one button, "OK", is at the middle of its foot; pressed as a hand does, held a moment
-  # (a quick click on a window just made is taken for its activation alone).
+  # Its one button, "OK", is at the middle of its foot.
   eval "$(xdotool getwindowgeometry --shell "$(notice_window)")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 21))
-  sleep 0.3
-  xdotool mousedown 1
-  sleep 0.2
-  xdotool mouseup 1
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 21)) click 1
   wait_for 10 eval '[ -z "$(notice_window)" ]' || fail "the notice after saving did not close"
 }
 
@@ -149,16 +144,16 @@ save_preset() { # name
 # taskbar: each must be the program icon's picture of its size, pixel for pixel. Says what
 # differs, nothing when all match.
 window_icon_differences() {
-  xprop -id "$window" -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON 2>/dev/null |
-    python3 - build/checked/windows/sorell-panel.ico <<'EOF'
+  xprop -id "$window" -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON >"$shots/window-icon.txt" 2>&1 || true
+  python3 - "$shots/window-icon.txt" build/checked/windows/sorell-panel.ico <<'EOF'
 import struct, sys
-numbers = sys.stdin.read().partition('=')[2].replace(',', ' ').split()
+numbers = open(sys.argv[1]).read().partition('=')[2].replace(',', ' ').split()
 shown, at = {}, 0
 while at + 2 <= len(numbers):
     w, h = int(numbers[at]), int(numbers[at + 1])
     shown[w] = [int(n) for n in numbers[at + 2:at + 2 + w * h]]
     at += 2 + w * h
-ico = open(sys.argv[1], 'rb').read()
+ico = open(sys.argv[2], 'rb').read()
 drawn = {}
 for k in range(struct.unpack_from('<H', ico, 4)[0]):
     size, _, _, _, _, _, _, offset = struct.unpack_from('<BBBBHHII', ico, 6 + 16 * k)

@@ -53,6 +53,10 @@ if ! timeout 300 wineboot -i >"$shots/wineboot.log" 2>&1 || ! timeout 120 winese
   exit 1
 fi
 
+# No window manager runs on the private X server: Wine is told so, or it waits two seconds for
+# one on every window it hides (a dialog that closes, a panel that quits).
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+
 step "unit tests under Wine"
 timeout 600 wine "$out/cross/tests/sorell-windows-unit-tests.exe" || fail "the Windows unit tests"
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace
 {
 using Bytes = std::vector<std::uint8_t>;
@@ -47,6 +49,15 @@ juce::Image picture (int size)
     image.setPixelAt (0, 0, opaque);
     image.setPixelAt (size - 1, 0, halfRed);
     return image;
+}
+
+// Equal but for the rounding of the framework's premultiplied pixels; premultiplied alpha
+// left in the file is far off.
+bool nearly (juce::Colour a, juce::Colour b)
+{
+    const auto close = [] (int x, int y) { return std::abs (x - y) <= 8; };
+    return close (a.getRed(), b.getRed()) && close (a.getGreen(), b.getGreen()) && close (a.getBlue(), b.getBlue()) &&
+           a.getAlpha() == b.getAlpha();
 }
 
 // The colour of one pixel of a bitmap entry, as blue, green, red, alpha.
@@ -100,7 +111,8 @@ TEST (IconFile, EachSizeIsStoredAsWindowsReadsIt)
             ASSERT_TRUE (decoded.isValid()) << "a PNG";
             EXPECT_EQ (decoded.getWidth(), 256);
             EXPECT_EQ (decoded.getPixelAt (0, 0), opaque);
-            EXPECT_EQ (decoded.getPixelAt (255, 0).getAlpha(), 0x80);
+            EXPECT_TRUE (nearly (decoded.getPixelAt (255, 0), halfRed))
+                << decoded.getPixelAt (255, 0).toDisplayString (true);
             continue;
         }
         EXPECT_EQ (read (file, entry.offset, 4), 40u) << "a bitmap info header";
@@ -109,7 +121,8 @@ TEST (IconFile, EachSizeIsStoredAsWindowsReadsIt)
         EXPECT_EQ (read (file, entry.offset + 14, 2), 32u);
         EXPECT_EQ (entry.size, static_cast<size_t> (40 + size * size * 4 + ((size + 31) / 32) * 4 * size));
         EXPECT_EQ (bitmapPixel (file, entry, 0, 0), opaque) << "the top row is stored last";
-        EXPECT_EQ (bitmapPixel (file, entry, size - 1, 0), halfRed) << "straight alpha";
+        EXPECT_TRUE (nearly (bitmapPixel (file, entry, size - 1, 0), halfRed))
+            << "straight alpha: " << bitmapPixel (file, entry, size - 1, 0).toDisplayString (true);
         EXPECT_EQ (bitmapPixel (file, entry, 1, 1).getAlpha(), 0);
         EXPECT_FALSE (maskedAsTransparent (file, entry, 0, 0));
         EXPECT_FALSE (maskedAsTransparent (file, entry, size - 1, 0)) << "half transparent is not masked";
