@@ -206,7 +206,7 @@ EOF
   [ -f "$shortcut" ] || fail "no Start menu shortcut '$shortcut'"
 
   local values name expected seen
-  values="$(uninstall_values)"
+  values="$(uninstall_values)" || values=""
   while IFS='|' read -r name expected; do
     seen="$(value_of "$values" "$name")"
     [ "$seen" = "$expected" ] || fail "the Uninstall key's $name is '$seen', not '$expected'"
@@ -226,7 +226,7 @@ EOF
   step "the installed panel, started from its shortcut"
   start_installed_panel installed-panel || return
   local icon
-  icon="$(window_icon_differences)"
+  icon="$(window_icon_differences)" || icon="its icons could not be read"
   [ -z "$icon" ] || fail "the panel's window does not show the program icon: $icon"
   client plug tamsel --model Tamsel --software 1.2.0 --hardware 1.0.1 >/dev/null
   wait_for 30 screen_shows installed-tamsel tamsel_captions "电音幅度" "声卡充电" ||
