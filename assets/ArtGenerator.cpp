@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the panel's own skin: every button, title-bar and background image of the "ui"
 // folder and the program icon, at the sizes the controls use, and the program icon for the
-// desktop's icon theme. Run at build time:
+// desktop's icon theme and for the Windows program. Run at build time:
 //   sorell-artgen <program folder>
 //   sorell-artgen --icons <icon theme folder> <icon name>
+//   sorell-artgen --ico <icon file>
 
+#include "skin/IconFile.h"
 #include "skin/Skin.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -59,6 +61,17 @@ public:
         }
 
         if (!out.openedOk() || !format->writeImageToStream (image, out))
+        {
+            std::fprintf (stderr, "cannot write %s\n", file.getFullPathName().toRawUTF8());
+            failed = true;
+        }
+    }
+
+    void writeBytes (const juce::String& relativePath, const std::vector<std::uint8_t>& bytes)
+    {
+        const auto file = root.getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        if (bytes.empty() || !file.replaceWithData (bytes.data(), bytes.size()))
         {
             std::fprintf (stderr, "cannot write %s\n", file.getFullPathName().toRawUTF8());
             failed = true;
@@ -404,21 +417,40 @@ void writeDesktopIcons (Writer& out, const juce::String& name)
         out.write (juce::String (size) + "x" + juce::String (size) + "/apps/" + name + ".png", programIcon (size));
     out.writeText ("scalable/apps/" + name + ".svg", programIconSvg());
 }
+
+// The program icon of the Windows program: the sizes Windows shows at the usual display
+// scales, from the taskbar's 16 pixels to the 256 of large tiles.
+void writeWindowsIcon (Writer& out, const juce::String& fileName)
+{
+    std::vector<juce::Image> pictures;
+    for (const int size : {16, 24, 32, 48, 64, IconFile::largestSize})
+        pictures.push_back (programIcon (size));
+    out.writeBytes (fileName, IconFile::pack (pictures));
+}
 } // namespace
 
 int main (int argc, char* argv[])
 {
     const bool icons = argc == 4 && juce::String (argv[1]) == "--icons";
-    if (argc != 2 && !icons)
+    const bool ico = argc == 3 && juce::String (argv[1]) == "--ico";
+    if (argc != 2 && !icons && !ico)
     {
         std::fprintf (stderr, "usage: sorell-artgen <program folder>\n"
-                              "       sorell-artgen --icons <icon theme folder> <icon name>\n");
+                              "       sorell-artgen --icons <icon theme folder> <icon name>\n"
+                              "       sorell-artgen --ico <icon file>\n");
         return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
-    const auto folder = juce::String::fromUTF8 (argv[icons ? 2 : 1]);
-    Writer writer (juce::File::getCurrentWorkingDirectory().getChildFile (folder));
+    const auto here = juce::File::getCurrentWorkingDirectory();
+    if (ico)
+    {
+        const auto file = here.getChildFile (juce::String::fromUTF8 (argv[2]));
+        Writer writer (file.getParentDirectory());
+        writeWindowsIcon (writer, file.getFileName());
+        return writer.failed ? 1 : 0;
+    }
+    Writer writer (here.getChildFile (juce::String::fromUTF8 (argv[icons ? 2 : 1])));
     if (icons)
         writeDesktopIcons (writer, juce::String::fromUTF8 (argv[3]));
     else

@@ -24,3 +24,8 @@ set(SORELL_APP_ID org.sorell.panel)
 set(SORELL_ICON_THEME_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
 sorell_generate(sorell_desktop_icons "Drawing the desktop icons"
   sorell-artgen --icons ${SORELL_ICON_THEME_DIR} ${SORELL_APP_ID})
+
+# The icon of the Windows program, which its cross build (scripts/build-windows.sh) puts
+# into the executable.
+set(SORELL_WINDOWS_ICON ${CMAKE_BINARY_DIR}/windows/sorell-panel.ico)
+sorell_generate(sorell_windows_icon "Drawing the Windows program icon" sorell-artgen --ico ${SORELL_WINDOWS_ICON})

@@ -4,6 +4,7 @@
 # player libmp3.dll and, on request, the framework-free unit tests.
 set(SORELL_WINDOWS_PREFIX "" CACHE PATH "Where the cross-built libpng and libjpeg are installed")
 set(SORELL_JUCE_GUI_COPY "" CACHE PATH "Folder holding the patched copy of juce_gui_basics")
+set(SORELL_WINDOWS_ICON "" CACHE FILEPATH "The program icon (.ico) drawn by the host build's art generator")
 option(SORELL_WINDOWS_TESTS "Build the unit tests for Windows" OFF)
 set(SORELL_JUCE_MODULES /usr/share/juce/modules)
 
@@ -68,6 +69,7 @@ add_executable(sorell-panel WIN32 ${SORELL_SRC}/app/Main.cpp)
 target_link_libraries(sorell-panel PRIVATE sorell_core sorell_warnings)
 target_link_options(sorell-panel PRIVATE ${SORELL_STATIC_RUNTIME})
 set_target_properties(sorell-panel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SORELL_PROGRAM_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/windows/PanelResources.cmake)
 file(WRITE ${CMAKE_BINARY_DIR}/current_version.txt.in "${PROJECT_VERSION}\n")
 configure_file(${CMAKE_BINARY_DIR}/current_version.txt.in ${SORELL_PROGRAM_DIR}/current_version.txt COPYONLY)
 

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds the Windows program with Debian's MinGW-w64 and lays out its program folder in
 # build/windows/panel/: sorell-panel.exe, the simulator's five device libraries as DLLs, the
-# preview player libmp3.dll, the skin, the icon, the version file and the sample effects.
+# preview player libmp3.dll, the skin, the icon, the version file and the sample effects. Then
+# makes the setup file build/windows/sorell-panel-<version>-setup.exe with NSIS and the
+# portable zip build/windows/sorell-panel-<version>-portable.zip of the same folder.
 # Installs the Debian packages it needs (scripts/install-deps.sh --windows). libpng and libjpeg,
 # which Debian ships no Windows build of, are cross-built once from Debian's source packages
 # into build/windows/prefix/ and reused from then on.
@@ -101,26 +103,42 @@ if [ ! -f "$out/juce-modules/.patched" ]; then
   touch "$out/juce-modules/.patched"
 fi
 
-# Skin, icon and sample effects come from the host build's generators.
+# Skin, icons and sample effects come from the host build's generators.
 step "host generators"
 host="$root/build/checked"
 cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORELL_WERROR=ON -DSORELL_LIGHT_DEBUG_INFO=ON \
   -DSORELL_BENCH=OFF -DSORELL_SANITIZE_ADDRESS=ON >/dev/null
-cmake --build "$host" -j"$jobs" --target sorell_skin sorell_effects
+cmake --build "$host" -j"$jobs" --target sorell_skin sorell_effects sorell_windows_icon
 
 step "cross-building the panel"
 cmake -S . -B "$out/cross" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DSORELL_WERROR=ON -DSORELL_FAST_LINKER=OFF -DSORELL_WINDOWS_TESTS="$with_tests" \
-  -DSORELL_WINDOWS_PREFIX="$prefix" -DSORELL_JUCE_GUI_COPY="$out/juce-modules" >/dev/null
+  -DSORELL_WINDOWS_PREFIX="$prefix" -DSORELL_JUCE_GUI_COPY="$out/juce-modules" \
+  -DSORELL_WINDOWS_ICON="$host/windows/sorell-panel.ico" >/dev/null
 targets=(sorell-panel sorell_windows_libraries)
 [ "$with_tests" = ON ] && targets+=(sorell-windows-unit-tests)
 [ "$with_bench" = ON ] && targets+=(sorell-empty-window)
 cmake --build "$out/cross" -j"$jobs" --target "${targets[@]}"
 
 step "laying out build/windows/panel"
+# Laid out anew: whatever a run of the panel left there (presets of a portable run) is not
+# part of the program.
 panel="$out/panel"
+rm -rf "$panel"
 mkdir -p "$panel"
 cp "$out/cross/panel/"*.exe "$out/cross/panel/"*.dll "$panel/"
 cp -r "$host/panel/ui" "$host/panel/repsound" "$host/panel/repsoundverinp" "$host/panel/icon.png" "$panel/"
 cp "$out/cross/panel/current_version.txt" "$panel/"
-step "done: $panel"
+
+version="$(head -1 "$panel/current_version.txt")"
+step "the setup file and the portable zip of version $version"
+setup="$out/sorell-panel-$version-setup.exe"
+makensis -V2 -INPUTCHARSET UTF8 -DPROGRAM_DIR="$panel" -DRESOURCES="$out/cross/resources" \
+  -DICON="$host/windows/sorell-panel.ico" -DOUTFILE="$setup" packaging/windows/sorell-panel.nsi
+# The zip unpacks into a folder named after the version.
+portable="$out/portable/sorell-panel-$version"
+rm -rf "$out/portable" "$out/sorell-panel-$version-portable.zip"
+mkdir -p "$out/portable"
+cp -al "$panel" "$portable"
+(cd "$out/portable" && cmake -E tar cf "$out/sorell-panel-$version-portable.zip" --format=zip "sorell-panel-$version")
+step "done: $panel, $setup, $out/sorell-panel-$version-portable.zip"

@@ -21,8 +21,9 @@ for option in "$@"; do
     --bench) packages+=(xdotool openssl nginx-light curl libxml2-utils jq) ;;
     --windows)
       # MinGW-w64 with POSIX threads, zlib for Windows, dpkg-source for the libraries built
-      # from Debian's source packages, a 64-bit Wine; the Wine tests read the screen with OCR.
-      packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 libwine fonts-wine)
+      # from Debian's source packages, a 64-bit Wine, NSIS for the setup file; the Wine tests
+      # read the screen with OCR.
+      packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 libwine fonts-wine nsis)
       packages+=(xdotool imagemagick x11-utils tesseract-ocr tesseract-ocr-chi-sim)
       ;;
   esac

@@ -5,7 +5,8 @@
 # simulator (reached through its loopback bridge): the driver page's rate box reaches the
 # driver, a plugged Tamsel card shows its page and the status line names it, a slider
 # dragged with the mouse reaches the card, unplugging empties the page, and a second start
-# ends at once. The checks read the panel's texts off the screen with OCR.
+# ends at once. The checks read the panel's texts off the screen with OCR. Then the setup file
+# installs, upgrades and uninstalls the panel in the same prefix (scripts/test-windows-setup.sh).
 # Screenshots are kept in build/test-artifacts/windows/. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,6 +52,10 @@ if ! timeout 300 wineboot -i >"$shots/wineboot.log" 2>&1 || ! timeout 120 winese
   echo "FAILED: making the Wine prefix (what the screen showed: build/test-artifacts/windows/wineboot.png)"
   exit 1
 fi
+
+# No window manager runs on the private X server: Wine is told so, or it waits two seconds for
+# one on every window it hides (a dialog that closes, a panel that quits).
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
 
 step "unit tests under Wine"
 timeout 600 wine "$out/cross/tests/sorell-windows-unit-tests.exe" || fail "the Windows unit tests"
@@ -197,6 +202,10 @@ step "a second start"
 SORELL_RUNTIME_DIR="$runtime" timeout 60 wine build/windows/panel/sorell-panel.exe >"$shots/second.log" 2>&1 ||
   fail "the second start did not end by itself"
 [ "$(xdotool search --onlyvisible --name 'Sorell' | wc -l)" -eq 1 ] || fail "a second panel window appeared"
+
+# The setup file, in the same prefix, with the same simulator.
+. scripts/test-windows-setup.sh
+setup_checks
 
 step "done, $failures failure(s)"
 [ "$failures" -eq 0 ]

@@ -16,6 +16,8 @@ add_executable(sorell-windows-unit-tests
   ${unit}/PresetXmlTest.cpp
   ${unit}/RouteGraphTest.cpp
   ${PROJECT_SOURCE_DIR}/tests/support/ZlibText.cpp
+  ${PROJECT_SOURCE_DIR}/tests/windows/InstallRecordTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/windows/ProgramResourcesTest.cpp
   ${PROJECT_SOURCE_DIR}/tests/windows/WindowsPlatformTest.cpp
   ${PROJECT_SOURCE_DIR}/tests/windows/WindowsTestMain.cpp)
 target_include_directories(sorell-windows-unit-tests PRIVATE ${PROJECT_SOURCE_DIR}/tests ${unit})
@@ -24,3 +26,7 @@ target_link_options(sorell-windows-unit-tests PRIVATE ${SORELL_STATIC_RUNTIME})
 set_target_properties(sorell-windows-unit-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 # Scratch files of the preset tests (a Linux path, which Wine shows on the program's drive).
 target_compile_definitions(sorell-windows-unit-tests PRIVATE SORELL_TEST_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/test-artifacts")
+# The resource tests read the panel as it was built.
+target_compile_definitions(sorell-windows-unit-tests PRIVATE SORELL_TEST_PANEL_EXE="${SORELL_PROGRAM_DIR}/sorell-panel.exe"
+                                                             SORELL_TEST_VERSION="${PROJECT_VERSION}")
+add_dependencies(sorell-windows-unit-tests sorell-panel)

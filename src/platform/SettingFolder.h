@@ -5,7 +5,8 @@
 
 // The folder that holds the preset folder "setting": the program folder, or, where the
 // program folder cannot be written (an installed package), $XDG_DATA_HOME/sorell (else
-// ~/.local/share/sorell) on Linux and %APPDATA%\Sorell on Windows.
+// ~/.local/share/sorell) on Linux and %APPDATA%\Sorell on Windows. A panel that the Windows
+// setup program installed always uses %APPDATA%\Sorell.
 class SettingFolder
 {
 public:

@@ -2,6 +2,7 @@
 #include "platform/SettingFolder.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/windows/InstallRecord.h"
 
 #include <windows.h>
 
@@ -38,6 +39,11 @@ juce::File SettingFolder::get()
     if (overridden() != juce::File())
         return overridden();
     const auto program = ProgramFolder::get();
+    // An installed panel never keeps presets in its program folder, even where it could write
+    // there (an administrator's session, Wine): removing or upgrading the panel replaces that
+    // folder whole, and the user's presets must outlive it.
+    if (InstallRecord::isInstalledIn (program))
+        return userDataFolder();
     const auto setting = program.getChildFile ("setting");
     if (canWrite (setting.isDirectory() ? setting : program))
         return program;
