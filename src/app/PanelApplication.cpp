@@ -54,6 +54,7 @@ void PanelApplication::initialise (const juce::String&)
     defaultLook.setDefaultSansSerifTypefaceName (Skin::songTypefaceName);
     juce::LookAndFeel::setDefaultLookAndFeel (&defaultLook);
 
+    eventWake = std::make_unique<WindowEventWake>();
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
     mainWindow->setResizable (false, false);
     mainWindow->setTitleBarHeight (30);
@@ -66,6 +67,7 @@ void PanelApplication::initialise (const juce::String&)
 void PanelApplication::shutdown()
 {
     mainWindow.reset();
+    eventWake.reset();
     trayIcon = nullptr;
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }

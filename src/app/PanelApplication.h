@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/InstanceLock.h"
+#include "platform/WindowEventWake.h"
 #include "skin/PanelLook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -33,5 +34,6 @@ private:
     std::unique_ptr<InstanceLock> instanceLock; // held from initialise() to the end
     PanelLook defaultLook;
     std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<WindowEventWake> eventWake;
     TrayIcon* trayIcon = nullptr; // owned by the main window
 };
