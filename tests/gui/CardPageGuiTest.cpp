@@ -13,6 +13,8 @@ int barPixels (const juce::Image& shot, juce::Rectangle<int> pageArea)
 
 const juce::Rectangle<int> strengthArea{100, 54, 160, 26};
 const juce::Rectangle<int> firstComboArea{140, 54, 120, 26};
+const juce::Rectangle<int> chargingOff{370, 54, 68, 26};
+const juce::Rectangle<int> chargingOn{462, 54, 68, 26};
 
 using CardPageGui = EndToEndGui;
 
@@ -28,8 +30,13 @@ TEST_F (CardPageGui, TamselPageOnBothTabsAndASwitchReachesTheCard)
                                      [] (const juce::Image& shot) { return barPixels (shot, strengthArea) > 500; });
     ASSERT_TRUE (normal.isValid()) << "the Tamsel page shows its strength bar";
 
-    ASSERT_TRUE (click (onPage ({462, 54, 68, 26}))) << panel().error(); // "  打开"
+    ASSERT_TRUE (click (onPage (chargingOn))) << panel().error(); // "  打开"
     EXPECT_TRUE (waitForByte ("tamsel", "ui", 52, 1)) << "the click on the charging switch reaches the card";
+    EXPECT_TRUE (
+        waitForShot ("card_page_tamsel_charging_on", [] (const juce::Image& shot)
+                     { return switchedOn (shot, onPage (chargingOn)) && !switchedOn (shot, onPage (chargingOff)); })
+            .isValid())
+        << "the switch is drawn on, its other half off";
 
     juce::Thread::sleep (600); // a second click at once would count as a double click
     ASSERT_TRUE (click (onPage ({416, 0, 400, 24}))) << panel().error(); // "高级设置"

@@ -13,17 +13,6 @@
 
 namespace
 {
-// A switch that is on is drawn in the skin's amber.
-bool amber (juce::Colour c)
-{
-    return c.getRed() > 180 && c.getGreen() > 100 && c.getBlue() < 90;
-}
-
-bool switchedOn (const juce::Image& shot, juce::Rectangle<int> toggle)
-{
-    return EndToEndGui::matchingPixels (shot, toggle, amber) * 4 > toggle.getWidth() * toggle.getHeight();
-}
-
 class EndToEndCardControls : public EndToEndGui
 {
 protected:

@@ -215,3 +215,9 @@ bool EndToEndGui::sliderBlue (juce::Colour c)
 {
     return c.getBlue() > 160 && c.getRed() < 120 && c.getGreen() > 100 && c.getGreen() < 170;
 }
+
+bool EndToEndGui::switchedOn (const juce::Image& shot, juce::Rectangle<int> toggle)
+{
+    const auto amber = [] (juce::Colour c) { return c.getRed() > 180 && c.getGreen() > 100 && c.getBlue() < 90; };
+    return matchingPixels (shot, toggle, amber) * 4 > toggle.getWidth() * toggle.getHeight();
+}

@@ -28,6 +28,8 @@ public:
     static bool near (juce::Colour a, juce::Colour b, int tolerance = 48);
     // The blue a bar slider is filled with.
     static bool sliderBlue (juce::Colour c);
+    // A switch that is on is drawn in the skin's amber over most of its area.
+    static bool switchedOn (const juce::Image& shot, juce::Rectangle<int> toggle);
 
     // A place of the pages' area (the hardware, driver or routing page) in the main content.
     static juce::Rectangle<int> onPage (juce::Rectangle<int> pageArea)

@@ -28,6 +28,7 @@ const juce::Rectangle<int> firstVolumeBar{100, 30, 160, 26};
 const juce::Rectangle<int> secondVolumeBar{370, 30, 160, 26};
 const juce::Rectangle<int> phantomOnSwitch{462, 86, 68, 26};
 const juce::Rectangle<int> promptOffSwitch{100, 142, 68, 26};
+const juce::Rectangle<int> promptOnSwitch{192, 142, 68, 26};
 
 using KorvoMarrowGui = EndToEndGui;
 
@@ -67,7 +68,13 @@ TEST_F (KorvoMarrowGui, MarrowAndLunetPagesAndASwitchReachesTheCard)
 
     ASSERT_TRUE (click (onPage (promptOffSwitch))) << panel().error(); // prompt tone "  关闭"
     EXPECT_TRUE (waitForByte ("marrow", "ui", 30, 0)) << "the click on the prompt tone switch reaches the card";
-    EXPECT_TRUE (waitForShot ("card_page_marrow_prompt_off", [] (const juce::Image&) { return true; }).isValid());
+    EXPECT_TRUE (waitForShot ("card_page_marrow_prompt_off",
+                              [] (const juce::Image& shot) {
+                                  return switchedOn (shot, onPage (promptOffSwitch)) &&
+                                         !switchedOn (shot, onPage (promptOnSwitch));
+                              })
+                     .isValid())
+        << "the prompt tone's switch is drawn off";
 
     // A Lunet card on the same page: no power or phantom switches to use.
     client ("unplug", "marrow");
