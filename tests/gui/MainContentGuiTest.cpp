@@ -2,6 +2,7 @@
 // The real panel under Xvfb with the simulator's driver: page buttons, Ctrl+K and the
 // status row as a person sees them. Screenshots stay in build/test-artifacts.
 #include "gui/EndToEndGui.h"
+#include "gui/ScreenText.h"
 #include "skin/PanelLook.h"
 
 namespace
@@ -94,7 +95,23 @@ TEST_F (MainContentGui, StatusRowShowsTheDriverAndCtrlKTheRoutingButton)
 
     client ("driver", "up");
     const auto up = waitForShot ("main_content_driver_up", statusRowShown);
-    EXPECT_TRUE (up.isValid()) << "the status row shows version, USB and ASIO state and run count";
+    ASSERT_TRUE (up.isValid()) << "the status row shows version, USB and ASIO state and run count";
+    // The driver's version 118 reads as three digits with points between them; the run
+    // counter, set to 321, counts on while the driver runs.
+    const auto readVersion = [] (const juce::Image& shot)
+    { return ScreenText::read (shot, inShot (valueAreas[0]), ScreenText::Script::digits); };
+    const auto readCount = [] (const juce::Image& shot)
+    { return ScreenText::read (shot, inShot (valueAreas[3]), ScreenText::Script::digits); };
+    const auto read = waitForShot ("main_content_driver_values",
+                                   [&] (const juce::Image& shot)
+                                   {
+                                       const auto count = readCount (shot);
+                                       const int driverCount = driver()["runCounter"];
+                                       return readVersion (shot) == "1.1.8" && count.containsOnly ("0123456789") &&
+                                              count.getIntValue() >= 321 && count.getIntValue() <= driverCount;
+                                   });
+    EXPECT_TRUE (read.isValid()) << "the status row reads version \"" << readVersion (up) << "\" and run count \""
+                                 << readCount (up) << "\"";
 
     client ("driver", "down");
     const auto down = waitForShot ("main_content_driver_down", statusRowEmpty);
