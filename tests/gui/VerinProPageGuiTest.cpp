@@ -4,6 +4,7 @@
 // as a person sees them. Screenshots stay in build/test-artifacts.
 #include "gui/EndToEndGui.h"
 #include "presets/FactoryPresets.h"
+#include "support/PrivateProgramFolder.h"
 
 namespace
 {
@@ -95,8 +96,13 @@ TEST_F (VerinProPageGui, BothTabsAPresetFromTheListAndTheSaveEffectButton)
 
 TEST_F (VerinProPageGui, NamingDialogOpensOverThePageAndClosesWithoutStoring)
 {
+    // A program folder of its own: the preset files the panel writes land in it.
+    const PrivateProgramFolder program;
+    ASSERT_TRUE (program.isReady());
+    PanelProcess::Surroundings around;
+    around.programFolder = program.folder();
     client ("plug", "verinp", "--model", "VerinPro", "--software", "1.1.5", "--hardware", "3.0.0");
-    ASSERT_TRUE (startPanel());
+    ASSERT_TRUE (startPanel (around));
     ASSERT_TRUE (waitForShot ("verinpro_before_naming", [] (const juce::Image& shot)
                               { return countPixels (shot, effectListArea, comboGrey) > 2000; })
                      .isValid());
@@ -115,7 +121,12 @@ TEST_F (VerinProPageGui, NamingDialogOpensOverThePageAndClosesWithoutStoring)
                      [] (const juce::Image& shot) { return countPixels (shot, namingDialogArea, dialogBlue) < 500; },
                      true)
                      .isValid())
-        << "closing the dialog stores nothing and shows no notice";
+        << "closing the dialog takes it away";
+    // A save would have said "保存成功!" in a notice and written a save file by now.
+    EXPECT_TRUE (panel().waitForWindowNamed (juce::String::fromUTF8 ("提示"), 2000).isEmpty())
+        << "closing the dialog shows no notice";
+    EXPECT_EQ (program.settingFolder().findChildFiles (juce::File::findFiles, false, "save*").size(), 0)
+        << "closing the dialog stores nothing";
 }
 
 TEST_F (VerinProPageGui, PhoneInterfaceCardShowsOnlyTheUpgrade)
