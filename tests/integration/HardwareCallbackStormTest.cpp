@@ -6,6 +6,7 @@
 #include "device/HidCallbackRegistry.h"
 #include "device/PanelMessage.h"
 #include "panels/hardware/TamselHardware.h"
+#include "platform/DebugLog.h"
 #include "support/MessagePump.h"
 #include "support/SimulatorFixture.h"
 #include "unit/HidCtrlFake.h"
@@ -130,6 +131,7 @@ TEST_F (HardwareCallbackStorm, SimulatorEventsWhileRealPagesComeAndGo)
                 ++sent;
         });
 
+    const DebugLog::Capture handled;
     for (int round = 0; round < 30; ++round)
     {
         const auto page = CardPage::create<TamselHardware>();
@@ -137,7 +139,19 @@ TEST_F (HardwareCallbackStorm, SimulatorEventsWhileRealPagesComeAndGo)
     }
     stop = true;
     card.join();
+    ASSERT_GT (sent.load(), 0);
+    const auto eventsHandled = [&]
+    {
+        const auto lines = handled.lines();
+        return static_cast<int> (std::count (lines.begin(), lines.end(), juce::String ("cmd_int(7)")));
+    };
+    EXPECT_GT (eventsHandled(), 0) << "the pages that came and went handled the card's events";
+
+    // The page that is there once the storm is over still gets the card's events.
+    const auto page = CardPage::create<TamselHardware>();
     MessagePump::flush (50);
-    EXPECT_GT (sent.load(), 0);
+    const int before = eventsHandled();
+    client ("event", "tamsel", "7");
+    EXPECT_TRUE (MessagePump::runUntil ([&] { return eventsHandled() > before; }));
 }
 } // namespace
