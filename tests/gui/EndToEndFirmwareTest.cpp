@@ -7,9 +7,47 @@
 #include "gui/EndToEndGui.h"
 #include "panels/hardware/CardPage.h"
 #include "platform/Utf8.h"
+#include "skin/PanelLook.h"
+#include "skin/Skin.h"
+#include "skin/StillProgressBar.h"
+#include "skin/UpgradeBarLook.h"
+#include "support/MessagePump.h"
+
+#include <map>
 
 namespace
 {
+bool whiteText (juce::Colour c)
+{
+    return c.getRed() > 230 && c.getGreen() > 230 && c.getBlue() > 230;
+}
+
+// The upgrade bar as the panel draws it with a text, filled to a value: in its look, its
+// colours (those of the page's own bar) and the panel's face.
+juce::Image drawnBar (const juce::String& text, const juce::Component& pageBar, double value)
+{
+    PanelLook panelLook;
+    panelLook.setDefaultSansSerifTypefaceName (Skin::songTypefaceName);
+    auto& previous = juce::LookAndFeel::getDefaultLookAndFeel();
+    juce::LookAndFeel::setDefaultLookAndFeel (&panelLook);
+    UpgradeBarLook look;
+    StillProgressBar bar;
+    bar.setLookAndFeel (&look);
+    for (const auto id : {juce::ProgressBar::backgroundColourId, juce::ProgressBar::foregroundColourId})
+        bar.setColour (id, pageBar.findColour (id));
+    bar.setValue (value);
+    bar.setTextToDisplay (text);
+    bar.setSize (pageBar.getWidth(), pageBar.getHeight());
+    // The bar moves to its value on a timer of its own, by at most a full bar in 1.25 s.
+    bar.setVisible (true);
+    if (value > 0.0)
+        MessagePump::flush (1500);
+    const auto image = bar.createComponentSnapshot (bar.getLocalBounds());
+    bar.setLookAndFeel (nullptr);
+    juce::LookAndFeel::setDefaultLookAndFeel (&previous);
+    return image;
+}
+
 class EndToEndFirmware : public EndToEndGui
 {
 protected:
@@ -48,13 +86,25 @@ protected:
         return fillEnd (shot, control ("upgradeProgress"), bar->findColour (juce::ProgressBar::backgroundColourId));
     }
 
-    // White strokes of the bar's text in the band of its middle, where the fill has none.
-    bool textReadable (const juce::Image& shot)
+    // Whether the bar shows the text: its white strokes are where the same text drawn by
+    // the panel's own look and face puts them, give or take a few edge pixels.
+    bool barReads (const juce::Image& shot, const juce::String& text, double value = 1.0)
     {
         const auto bar = control ("upgradeProgress");
-        const auto band = bar.withTrimmedTop (bar.getHeight() * 35 / 100).withHeight (bar.getHeight() * 35 / 100);
-        const auto white = [] (juce::Colour c) { return c.getRed() > 230 && c.getGreen() > 230 && c.getBlue() > 230; };
-        return matchingPixels (shot, band, white) > 20;
+        auto& drawn = drawnBars[text + "@" + juce::String (value)];
+        if (!drawn.isValid())
+            drawn = drawnBar (text, *layout().cardPage (model).findChildWithID ("upgradeProgress"), value);
+        const auto area = inShot (bar);
+        int strokes = 0;
+        int mismatches = 0;
+        for (int y = 0; y < bar.getHeight(); ++y)
+            for (int x = 0; x < bar.getWidth(); ++x)
+            {
+                const bool expected = whiteText (drawn.getPixelAt (x, y));
+                strokes += expected ? 1 : 0;
+                mismatches += expected != whiteText (shot.getPixelAt (area.getX() + x, area.getY() + y)) ? 1 : 0;
+            }
+        return strokes > 50 && mismatches * 10 < strokes;
     }
 
     // Waits until the page is there: its upgrade code box drawn over the empty page.
@@ -73,6 +123,7 @@ protected:
             { return matchingPixels (shot, line, [] (juce::Colour c) { return c.getBrightness() > 0.9f; }) > 20; });
     }
 
+    std::map<juce::String, juce::Image> drawnBars;
     const char* family = "tamsel";
     CardModel model = CardModel::tamsel;
     const char* code = "731";
@@ -103,8 +154,9 @@ TEST_F (EndToEndFirmware, TamselUpgradeRunsToItsEnd)
     EXPECT_EQ (byteOf (family, "ui", triggerByte()), 0) << "the card takes back its offer";
     const auto done =
         waitForShot ("e2e_upgrade_tamsel_done", [&] (const juce::Image& s) { return barFill (s) >= width - 3; });
-    EXPECT_TRUE (done.isValid()) << "the bar stands full at 升级完成！";
-    EXPECT_TRUE (textReadable (done)) << "and its text can be read on the fill";
+    EXPECT_TRUE (done.isValid()) << "the bar stands full";
+    EXPECT_TRUE (barReads (done, utf8 ("升级完成！"))) << "at 升级完成！";
+    EXPECT_FALSE (barReads (done, utf8 ("升级出错，请拔插声卡再升级！")));
     EXPECT_TRUE (panel().panelRunning());
 }
 
@@ -122,9 +174,9 @@ TEST_F (EndToEndFirmware, MarrowUpgradeThatTheCardEndsWithAnError)
     ASSERT_TRUE (idle.isValid());
 
     ASSERT_TRUE (startUpgrade (idle)) << panel().error();
-    const auto erasing = waitForShot ("e2e_upgrade_marrow_erasing", [&] (const juce::Image& s)
-                                      { return differingPixels (idle, s, control ("upgradeProgress")) > 0; });
-    EXPECT_TRUE (erasing.isValid()) << "the bar tells that the card erases its program";
+    const auto erasing = waitForShot ("e2e_upgrade_marrow_erasing",
+                                      [&] (const juce::Image& s) { return barReads (s, utf8 ("擦除设备程序"), 0.0); });
+    EXPECT_TRUE (erasing.isValid()) << "the bar tells that the card erases its program: 擦除设备程序";
 
     client ("progress", family, "fail");
     EXPECT_EQ (static_cast<int> (card (family)["update"]["status"]), UpgradeStatus::failed);
@@ -132,8 +184,9 @@ TEST_F (EndToEndFirmware, MarrowUpgradeThatTheCardEndsWithAnError)
     const auto width = control ("upgradeProgress").getWidth();
     const auto failed =
         waitForShot ("e2e_upgrade_marrow_error", [&] (const juce::Image& s) { return barFill (s) >= width - 3; });
-    EXPECT_TRUE (failed.isValid()) << "the bar ends full with 升级出错，请拔插声卡再升级！";
-    EXPECT_TRUE (textReadable (failed)) << "which can be read on the fill";
+    EXPECT_TRUE (failed.isValid()) << "the bar ends full";
+    EXPECT_TRUE (barReads (failed, utf8 ("升级出错，请拔插声卡再升级！"))) << "with 升级出错，请拔插声卡再升级！";
+    EXPECT_FALSE (barReads (failed, utf8 ("升级完成！")));
     EXPECT_TRUE (panel().panelRunning());
 }
 
@@ -164,6 +217,7 @@ TEST_F (EndToEndFirmware, ARightClickOnACustomKeyDuringAnUpgradeOpensNoReplaceme
     const auto width = control ("upgradeProgress").getWidth();
     const auto done =
         waitForShot ("e2e_upgrade_key_done", [&] (const juce::Image& s) { return barFill (s) >= width - 3; });
-    EXPECT_TRUE (done.isValid()) << "the page's bar goes on to 升级完成！";
+    EXPECT_TRUE (done.isValid()) << "the page's bar goes on to its end";
+    EXPECT_TRUE (barReads (done, utf8 ("升级完成！"))) << "at 升级完成！";
     EXPECT_TRUE (panel().panelRunning());
 }
