@@ -68,7 +68,7 @@ protected:
         if (!waitFor ([&] { return static_cast<bool> (card (family)["update"]["found"]); }))
             return false;
         // The button turns from grey to white once the card's offer has arrived.
-        if (!waitForShot (juce::String ("e2e_upgrade_offered_") + family,
+        if (!waitForShot (ownName ("offered"),
                           [&] (const juce::Image& shot) { return differingPixels (idle, shot, start) > 0; })
                  .isValid())
             return false;
@@ -119,7 +119,7 @@ protected:
     {
         const auto line = layout().bounds ({"messageLine"});
         return waitForShot (
-            juce::String ("e2e_upgrade_no_card_") + family, [&] (const juce::Image& shot)
+            ownName ("no_card"), [&] (const juce::Image& shot)
             { return matchingPixels (shot, line, [] (juce::Colour c) { return c.getBrightness() > 0.9f; }) > 20; });
     }
 
