@@ -195,11 +195,15 @@ TEST_F (ChannelFixture, CloseWaitsForARequestInFlight)
             DriverChannel::ParamBlock reply{};
             result = channel.paramRequest (DriverStatus::request(), reply);
         });
-    while (world->requestCount() == 0)
+    // Bounded: a request that never reaches the driver fails the test instead of hanging it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    while (world->requestCount() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
+    const bool started = world->requestCount() > 0;
     channel.close();
     page.join();
 
+    ASSERT_TRUE (started) << "the request never reached the driver";
     EXPECT_EQ (result, 0);
     EXPECT_FALSE (world->closedUnderRequest);
     EXPECT_EQ (world->connections(), 0);
