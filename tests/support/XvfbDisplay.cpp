@@ -3,11 +3,12 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <csignal>
-#include <sys/prctl.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,11 +37,14 @@ XvfbDisplay::XvfbDisplay (int width, int height)
     }
     ::close (fds[1]);
 
-    // Xvfb writes the display number it chose once it accepts connections.
+    // Xvfb writes the display number it chose once it accepts connections: within 10 s in all.
     std::string number;
     pollfd waitFor{fds[0], POLLIN, 0};
+    const auto deadline = static_cast<juce::int64> (juce::Time::getMillisecondCounter()) + 10000;
     char c = 0;
-    while (::poll (&waitFor, 1, 10000) > 0 && ::read (fds[0], &c, 1) == 1 && c != '\n')
+    const auto remainingMs = [&]
+    { return static_cast<int> (std::max<juce::int64> (0, deadline - juce::Time::getMillisecondCounter())); };
+    while (::poll (&waitFor, 1, remainingMs()) > 0 && ::read (fds[0], &c, 1) == 1 && c != '\n')
         number.push_back (c);
     ::close (fds[0]);
 
