@@ -23,9 +23,9 @@ WindowEventWake::~WindowEventWake()
 void WindowEventWake::timerCallback()
 {
     auto* windowing = juce::XWindowSystem::getInstanceWithoutCreating();
-    if (windowing == nullptr || windowing->getDisplay() == nullptr || juce::ComponentPeer::getNumPeers() == 0)
+    auto* display = windowing != nullptr ? windowing->getDisplay() : nullptr;
+    if (display == nullptr || juce::ComponentPeer::getNumPeers() == 0)
         return;
-    auto* display = windowing->getDisplay();
     auto& x = *juce::X11Symbols::getInstance();
     const juce::XWindowSystemUtilities::ScopedXLock lock;
     // Timer callbacks run outside the framework's event handler: anything queued now waits.

@@ -99,9 +99,9 @@ TEST_F (MainContentGui, StatusRowShowsTheDriverAndCtrlKTheRoutingButton)
     // The driver's version 118 reads as three digits with points between them; the run
     // counter, set to 321, counts on while the driver runs.
     const auto readVersion = [] (const juce::Image& shot)
-    { return ScreenText::read (shot, inShot (valueAreas[0]), ScreenText::Script::digits); };
+    { return ScreenText::readNumber (shot, inShot (valueAreas[0])); };
     const auto readCount = [] (const juce::Image& shot)
-    { return ScreenText::read (shot, inShot (valueAreas[3]), ScreenText::Script::digits); };
+    { return ScreenText::readNumber (shot, inShot (valueAreas[3])); };
     const auto read = waitForShot ("main_content_driver_values",
                                    [&] (const juce::Image& shot)
                                    {

@@ -3,17 +3,11 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// The text a person reads in an area of a screenshot, read with OCR: the panel's light text
+// The number a person reads in an area of a screenshot, read with OCR: the panel's light text
 // on its dark skin is cut out, made dark on light, enlarged three times and made black and
-// white, then read as one line by tesseract. Spaces are left out of what is returned.
+// white, then read as one line of digits and points by tesseract. Spaces are left out.
 class ScreenText
 {
 public:
-    enum class Script
-    {
-        digits,  // numbers and the points between them
-        chinese, // the panel's Chinese texts, with any Latin letters and digits in them
-    };
-
-    static juce::String read (const juce::Image& shot, juce::Rectangle<int> area, Script script);
+    static juce::String readNumber (const juce::Image& shot, juce::Rectangle<int> area);
 };
