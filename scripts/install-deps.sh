@@ -15,8 +15,8 @@ for option in "$@"; do
   case "$option" in
     --tests)
       packages+=(xdotool imagemagick clang libclang-rt-14-dev openssl nginx-light curl libxml2-utils)
-      # The GUI tests read the panel's texts off the screen with OCR.
-      packages+=(tesseract-ocr tesseract-ocr-chi-sim)
+      # The GUI tests read the numbers of the status row off the screen with OCR.
+      packages+=(tesseract-ocr)
       # The package check: CPack's dependency scan, the validators, xprop for the bare X server.
       packages+=(dpkg-dev file desktop-file-utils appstream x11-utils)
       ;;
