@@ -7,18 +7,23 @@
 // events only when its connection's socket has data; an X call made elsewhere on the
 // message thread (a paint, a window closing, a focus question) reads whatever input has
 // arrived into Xlib's queue, where a click then waits until some later event arrives. A
-// person sees a click that does nothing until the mouse moves. Checked every few frames
-// on the message thread: input found waiting is handed to the framework's handler by
-// sending the panel's window an event of no meaning, whose arrival wakes the handler.
+// person sees a click that does nothing until the mouse moves. Xlib tells us each event it
+// reads; afterwards, on the message thread, input found still waiting is handed to the
+// framework's handler by sending the panel's window an event of no meaning, whose arrival
+// wakes the handler. Nothing runs while no event arrives.
 // Windows' message loop takes input from the system's queue itself: nothing waits there.
-class WindowEventWake : private juce::Timer
+// One exists at a time.
+class WindowEventWake : private juce::AsyncUpdater
 {
 public:
     WindowEventWake();
     ~WindowEventWake() override;
 
+    // Called by the windowing system's reader for each event it reads, on any thread.
+    void eventRead();
+
 private:
-    void timerCallback() override;
+    void handleAsyncUpdate() override;
 
     unsigned long wakeAtom = 0;
 };

@@ -6,4 +6,6 @@ WindowEventWake::WindowEventWake() = default;
 
 WindowEventWake::~WindowEventWake() = default;
 
-void WindowEventWake::timerCallback() {}
+void WindowEventWake::eventRead() {}
+
+void WindowEventWake::handleAsyncUpdate() {}
