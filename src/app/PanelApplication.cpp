@@ -51,7 +51,7 @@ void PanelApplication::initialise (const juce::String&)
     }
 
     defaultLook.setUsingNativeAlertWindows (true);
-    defaultLook.setDefaultSansSerifTypefaceName (Skin::songTypefaceName);
+    Skin::useSongFace (defaultLook);
     juce::LookAndFeel::setDefaultLookAndFeel (&defaultLook);
 
     eventWake = std::make_unique<WindowEventWake>();

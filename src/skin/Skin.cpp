@@ -2,11 +2,20 @@
 #include "skin/Skin.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/SongTypeface.h"
 
 #include <map>
 #include <mutex>
 
 const char* const Skin::songTypefaceName = "AR PL SungtiL GB";
+
+void Skin::useSongFace (juce::LookAndFeel& look)
+{
+    if (auto face = SongTypeface::open (songTypefaceName))
+        look.setDefaultSansSerifTypeface (face);
+    else
+        look.setDefaultSansSerifTypefaceName (songTypefaceName);
+}
 
 juce::File Skin::folder()
 {

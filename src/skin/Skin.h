@@ -19,4 +19,6 @@ public:
 
     // The Song face that stands in for the card maker's default typeface.
     static const char* const songTypefaceName;
+    // Makes the Song face the default face of the look's text.
+    static void useSongFace (juce::LookAndFeel& look);
 };

@@ -27,7 +27,7 @@ bool whiteText (juce::Colour c)
 juce::Image drawnBar (const juce::String& text, const juce::Component& pageBar, double value)
 {
     PanelLook panelLook;
-    panelLook.setDefaultSansSerifTypefaceName (Skin::songTypefaceName);
+    Skin::useSongFace (panelLook);
     auto& previous = juce::LookAndFeel::getDefaultLookAndFeel();
     juce::LookAndFeel::setDefaultLookAndFeel (&panelLook);
     UpgradeBarLook look;
