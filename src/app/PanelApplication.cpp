@@ -3,6 +3,7 @@
 
 #include "app/MainWindow.h"
 #include "app/TrayIcon.h"
+#include "platform/FreedMemory.h"
 #include "skin/Skin.h"
 
 #include <cstdio>
@@ -33,6 +34,7 @@ bool PanelApplication::moreThanOneInstanceAllowed()
 
 void PanelApplication::initialise (const juce::String&)
 {
+    FreedMemory::returnLargeBlocksAtOnce();
     // A second start by the same user ends at once; the running panel takes no notice.
     instanceLock = std::make_unique<InstanceLock>();
     if (instanceLock->state() == InstanceLock::State::taken)
