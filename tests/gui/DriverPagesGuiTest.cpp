@@ -60,10 +60,13 @@ protected:
         return waitFor ([&] { return changedPixels (closed, panel().screenshotScreen (name)) > 3000; });
     }
 
-    // Clicks the reset button and waits for the question box.
-    bool openResetQuestion()
+    // Clicks the reset button `offset` pixels right of its middle and waits for the question
+    // box; empty when none came.
+    juce::String openResetQuestion (int offset = 0)
     {
-        return click (inBar (resetButton)) && panel().waitForWindowNamed (utf8 ("提示")).isNotEmpty();
+        if (!panel().click (inBar (resetButton).getCentre().translated (offset, 0)))
+            return {};
+        return panel().waitForWindowNamed (utf8 ("提示"));
     }
 
     // Shows the driver page and waits until its speed slider is drawn.
@@ -99,16 +102,17 @@ TEST_F (DriverPagesGui, VerinFamilyDriverPageRateChosenAndAsioReset)
     EXPECT_TRUE (waitForDriver ("rate", 96000)) << "the chosen rate reaches the driver";
 
     const int resets = static_cast<int> (driver()["asioResets"]);
-    juce::Thread::sleep (600); // a click at once would count as a double click
-    ASSERT_TRUE (openResetQuestion()) << "the reset question opens";
+    const auto question = openResetQuestion();
+    ASSERT_TRUE (question.isNotEmpty()) << "the reset question opens";
     panel().screenshotScreen ("asio_reset_question");
     ASSERT_TRUE (panel().key ("Return")) << panel().error(); // the first button, "复位"
     EXPECT_TRUE (waitForDriver ("asioResets", resets + 1)) << "the answer resets the ASIO side";
+    ASSERT_TRUE (panel().waitUntilGone (question)) << "the answered question closes";
 
     // "取消" (Escape), then one more rate: once that reaches the driver, the cancelled
-    // question has long been handled.
-    juce::Thread::sleep (600);
-    ASSERT_TRUE (openResetQuestion()) << "the reset question opens again";
+    // question has long been handled. The second click on the reset button lands far enough
+    // from the first that the two are never taken for a double click.
+    ASSERT_TRUE (openResetQuestion (20).isNotEmpty()) << "the reset question opens again";
     ASSERT_TRUE (panel().key ("Escape")) << panel().error();
     ASSERT_TRUE (openRateBox ("rate_box_open_again")) << panel().error();
     ASSERT_TRUE (panel().key ("Up")) << panel().error();

@@ -13,8 +13,9 @@ protected:
     void plugMarrow (const char* model, const char* software)
     {
         client ("plug", "marrow", "--model", model, "--software", software, "--hardware", "1.0.2");
-        ASSERT_TRUE (waitFor ([this] { return panel->getShownPage() == &page(); }));
-        MessagePump::flush (30); // the blocks follow the present report
+        // The UI block follows the present report: the page has it once its copy is the card's.
+        ASSERT_TRUE (waitFor ([this]
+                              { return panel->getShownPage() == &page() && pageHolds (page().getUiParams().bytes(), "marrow", "ui"); }));
     }
 
     bool waitForUi (int index, int value) { return waitForCardByte ("marrow", "ui", index, value); }
