@@ -87,29 +87,6 @@ TEST_F (MarrowIntegration, OlderMarrowIsRefusedTheRackAndNothingChanges)
     EXPECT_EQ (static_cast<int> (state()["cards"]["marrow"]["sends"]["ui"]), 0);
 }
 
-TEST_F (MarrowIntegration, UpgradeEndingInTheErrorStatusShowsTheError)
-{
-    plugMarrow ("Marrow", "1.2.0");
-    auto& flow = page().getFirmware();
-    // Slow enough that the error comes while the upgrade runs.
-    client ("set", "marrow", "pace", "40");
-    client ("set", "marrow", "step", "1");
-    client ("offer", "marrow", "MW-731", "1.3.0", utf8 ("修复"));
-    flow.getCodeEditor().setText ("MW-731");
-    flow.getCheckButton().triggerClick();
-    ASSERT_TRUE (waitFor ([&] { return flow.getStartButton().isEnabled(); }));
-    EXPECT_EQ (page().getUiParams()[54], 1);
-
-    dialogs->confirmAnswers = {true};
-    flow.getStartButton().triggerClick();
-    ASSERT_TRUE (waitFor ([&] { return flow.getProgress() > 0.0; }));
-    client ("progress", "marrow", "fail");
-    ASSERT_TRUE (waitFor ([&] { return flow.getProgressText() == utf8 ("升级出错，请拔插声卡再升级！"); }))
-        << flow.getProgressText();
-    EXPECT_DOUBLE_EQ (flow.getProgress(), 1.0);
-    EXPECT_FALSE (flow.getStartButton().isEnabled());
-}
-
 TEST_F (MarrowIntegration, DriverHeldByAnotherDeviceIsAskedAboutWhenTheCardArrives)
 {
     takeDriverDown();

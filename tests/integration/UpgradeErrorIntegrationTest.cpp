@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// An upgrade that the card ends with its error status, on every page that upgrades a card.
+#include "integration/VerinProFixture.h"
+#include "device/MessageCodes.h"
+#include "panels/hardware/MarrowHardware.h"
+
+#include <functional>
+
+namespace
+{
+struct UpgradeErrorCase
+{
+    const char* page;
+    const char* family;
+    const char* model;
+    const char* software;
+    std::function<juce::Component& (HardwarePanel&)> pageOf;
+    std::function<FirmwareUpgrade& (HardwarePanel&)> flowOf;
+    // The upgrade trigger in the page's copy of the card's UI block.
+    std::function<int (HardwarePanel&)> triggerOf;
+};
+
+template <typename Page>
+UpgradeErrorCase upgradeCase (const char* family, const char* model, const char* software, int (*trigger) (Page&))
+{
+    return {model,
+            family,
+            model,
+            software,
+            [] (HardwarePanel& panel) -> juce::Component& { return panel.getPage<Page>(); },
+            [] (HardwarePanel& panel) -> FirmwareUpgrade& { return panel.getPage<Page>().getFirmware(); },
+            [trigger] (HardwarePanel& panel) { return trigger (panel.getPage<Page>()); }};
+}
+
+std::vector<UpgradeErrorCase> upgradeErrorCases()
+{
+    return {
+        upgradeCase<TamselHardware> ("tamsel", "Tamsel", "1.2.0", [] (TamselHardware& page)
+                                     { return int (page.getUiParams()[StandardHardwarePage::triggerByte]); }),
+        upgradeCase<MarrowHardware> ("marrow", "Marrow", "1.2.0", [] (MarrowHardware& page)
+                                     { return int (page.getUiParams()[size_t (page.getFamily().triggerByte)]); }),
+        upgradeCase<VerinProHardware> ("verinp", "VerinPro", "1.1.5", [] (VerinProHardware& page)
+                                       { return int (page.getBlocks().ui().at (VerinProBlocks::triggerByte)); }),
+    };
+}
+
+// The VerinPro page keeps its preset files in the test's own folder.
+class UpgradeEndingInAnError : public VerinProFixture, public ::testing::WithParamInterface<UpgradeErrorCase>
+{
+};
+
+TEST_P (UpgradeEndingInAnError, ShowsTheErrorAndTakesBackTheTrigger)
+{
+    const auto& c = GetParam();
+    auto& flow = c.flowOf (*panel);
+    client ("plug", c.family, "--model", c.model, "--software", c.software, "--hardware", "3.1.0");
+    // The card takes upgrades: its trigger stands at 1, on the page too.
+    ASSERT_TRUE (waitFor ([&] { return panel->getShownPage() == &c.pageOf (*panel) && c.triggerOf (*panel) == 1; }));
+
+    // Slow enough that the error comes while the upgrade runs.
+    client ("set", c.family, "pace", "100000");
+    client ("offer", c.family, "UP-731", "9.0.0", utf8 ("修复"));
+    flow.getCodeEditor().setText ("UP-731");
+    flow.getCheckButton().triggerClick();
+    ASSERT_TRUE (waitFor ([&] { return flow.getStartButton().isEnabled(); }));
+    dialogs->confirmAnswers = {true};
+    flow.getStartButton().triggerClick();
+    ASSERT_TRUE (waitFor (
+        [&] { return flow.isUpgrading() && state()["cards"][c.family]["update"]["job"].toString() == "upgrade"; }));
+
+    client ("progress", c.family, "fail");
+    ASSERT_TRUE (waitFor ([&] { return flow.getProgressText() == utf8 ("升级出错，请拔插声卡再升级！"); }))
+        << flow.getProgressText();
+    EXPECT_DOUBLE_EQ (flow.getProgress(), 1.0);
+    EXPECT_FALSE (flow.isUpgrading());
+    EXPECT_FALSE (flow.getStartButton().isEnabled());
+    EXPECT_TRUE (flow.getCodeEditor().isEmpty());
+    // The card put its trigger back and said so: the page's copy follows, so the next change
+    // of a control does not send the start request again.
+    EXPECT_TRUE (waitFor ([&] { return c.triggerOf (*panel) == 0; }));
+
+    // The card repeats the status with no upgrade running any more: the error goes.
+    client ("event", c.family, int (HidEvent::progress));
+    EXPECT_TRUE (waitFor ([&] { return flow.getProgressText().isEmpty(); })) << flow.getProgressText();
+    EXPECT_DOUBLE_EQ (flow.getProgress(), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Pages, UpgradeEndingInAnError, ::testing::ValuesIn (upgradeErrorCases()),
+                          [] (const ::testing::TestParamInfo<UpgradeErrorCase>& info) { return info.param.page; });
+} // namespace
