@@ -16,15 +16,10 @@ namespace
 // How a driver is lost and how it comes back.
 struct DriverLossCase
 {
-    enum class Kind
-    {
-        down,           // the driver is withdrawn
-        errorWord,      // the status reports an error
-        stopsAnswering, // requests go unanswered past the panel's time-out
-        killed          // the driver's process dies in the middle of a request
-    };
     const char* name;
-    Kind kind;
+    // The simulator commands that lose the driver and bring it back; none: the driver's
+    // process is killed in the middle of a request, and a new simulator started.
+    juce::StringArray lose, restore;
     const char* logged; // what the loss leaves in the log
 };
 
@@ -71,43 +66,23 @@ protected:
 
     bool rateBarEnabled() { return main->findChildWithID ("ratePanel")->isEnabled(); }
 
-    void loseDriver (DriverLossCase::Kind kind)
+    void loseDriver (const DriverLossCase& loss)
     {
-        switch (kind)
-        {
-            case DriverLossCase::Kind::down:
-                client ("driver", "down");
-                return;
-            case DriverLossCase::Kind::errorWord:
-                client ("driver", "error", "3");
-                return;
-            case DriverLossCase::Kind::stopsAnswering:
-                client ("driver", "delay", "1500");
-                return;
-            case DriverLossCase::Kind::killed:
-                return killDriverInARequest();
-        }
+        if (loss.lose.isEmpty())
+            return killDriverInARequest();
+        client (loss.lose);
     }
 
-    void bringDriverBack (DriverLossCase::Kind kind)
+    void bringDriverBack (const DriverLossCase& loss)
     {
-        switch (kind)
+        if (loss.restore.isNotEmpty())
         {
-            case DriverLossCase::Kind::down:
-                client ("driver", "up");
-                return;
-            case DriverLossCase::Kind::errorWord:
-                client ("driver", "error", "0");
-                return;
-            case DriverLossCase::Kind::stopsAnswering:
-                client ("driver", "delay", "0");
-                return;
-            case DriverLossCase::Kind::killed:
-                // A new simulator in the same folder.
-                daemon().stop();
-                ASSERT_TRUE (daemon().start());
-                return;
+            client (loss.restore);
+            return;
         }
+        // A new simulator in the same folder.
+        daemon().stop();
+        ASSERT_TRUE (daemon().start());
     }
 
     // The driver counts a status request when it takes it and holds the reply back for a
@@ -191,14 +166,14 @@ TEST_P (MainContentWithSimulator, DriverLossIsShownAndTheDriverTakenBack)
     ASSERT_TRUE (waitForRunCountAbove (0));
 
     DebugLog::Capture capture;
-    loseDriver (loss.kind);
+    loseDriver (loss);
     ASSERT_TRUE (waitFor ("messageLine", missing));
     EXPECT_EQ (text ("runCount"), "");
     EXPECT_EQ (text ("driverVersion"), "");
     EXPECT_FALSE (rateBarEnabled());
     EXPECT_TRUE (capture.contains (loss.logged));
 
-    bringDriverBack (loss.kind);
+    bringDriverBack (loss);
     ASSERT_TRUE (waitFor ("messageLine", connected, 10000));
     EXPECT_TRUE (capture.contains ("main Open Device success"));
     EXPECT_TRUE (rateBarEnabled());
@@ -214,9 +189,10 @@ TEST_P (MainContentWithSimulator, DriverLossIsShownAndTheDriverTakenBack)
 
 // No prefix: the cases keep the suite's name, by which the thread-sanitizer run picks them.
 INSTANTIATE_TEST_SUITE_P (, MainContentWithSimulator,
-                          ::testing::Values (DriverLossCase{"Down", DriverLossCase::Kind::down, "main close"},
-                                             DriverLossCase{"ErrorWord", DriverLossCase::Kind::errorWord, "main close"},
-                                             DriverLossCase{"StopsAnswering", DriverLossCase::Kind::stopsAnswering,
-                                                            "did not answer in time"},
-                                             DriverLossCase{"KilledInARequest", DriverLossCase::Kind::killed, "main close"}),
+                          ::testing::Values (
+                              DriverLossCase{"Down", {"driver", "down"}, {"driver", "up"}, "main close"},
+                              DriverLossCase{"ErrorWord", {"driver", "error", "3"}, {"driver", "error", "0"}, "main close"},
+                              DriverLossCase{"StopsAnswering", {"driver", "delay", "1500"}, {"driver", "delay", "0"},
+                                             "did not answer in time"},
+                              DriverLossCase{"KilledInARequest", {}, {}, "main close"}),
                           [] (const ::testing::TestParamInfo<DriverLossCase>& info) { return info.param.name; });
