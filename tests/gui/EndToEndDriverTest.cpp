@@ -21,7 +21,7 @@ class EndToEndDriver : public EndToEndGui
 protected:
     bool cellsConnected (const std::vector<int>& cells)
     {
-        const auto now = connectedCells();
+        const auto now = driverCells();
         return std::all_of (cells.begin(), cells.end(),
                             [&] (int cell) { return std::find (now.begin(), now.end(), cell) != now.end(); });
     }

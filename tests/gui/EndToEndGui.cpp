@@ -146,19 +146,9 @@ bool EndToEndGui::waitForDriver (const char* field, int value)
     return waitFor ([&] { return static_cast<int> (driver()[field]) == value; });
 }
 
-std::vector<int> EndToEndGui::connectedCells()
-{
-    std::vector<int> cells;
-    const auto matrix = driver()["matrix"];
-    for (int i = 0; i < matrix.size(); ++i)
-        if (static_cast<int> (matrix[i]) != 0)
-            cells.push_back (i);
-    return cells;
-}
-
 bool EndToEndGui::waitForCells (const std::vector<int>& cells)
 {
-    return waitFor ([&] { return connectedCells() == cells; });
+    return waitFor ([&] { return driverCells() == cells; });
 }
 
 juce::Rectangle<int> EndToEndGui::inShot (juce::Rectangle<int> contentArea)

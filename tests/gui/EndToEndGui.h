@@ -77,7 +77,6 @@ protected:
     int byteOf (const char* family, const char* name, size_t index);
     bool waitForByte (const char* family, const char* name, size_t index, int value);
     bool waitForDriver (const char* field, int value);
-    std::vector<int> connectedCells();
     bool waitForCells (const std::vector<int>& cells);
 
 private:
