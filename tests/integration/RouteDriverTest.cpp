@@ -11,7 +11,6 @@ namespace
 {
 using Connection = juce::AudioProcessorGraph::Connection;
 using NodeID = juce::AudioProcessorGraph::NodeID;
-
 } // namespace
 
 class RouteDriverTest : public SimulatorFixture
