@@ -113,7 +113,7 @@ TEST_F (EndToEndCardControls, VerinProSwitchesKeysScenesRateAndNoiseReductionRea
     client ("plug", "verinp", "--model", "VerinPro", "--software", "1.1.5", "--hardware", "3.0.0");
 
     const auto model = CardModel::verinPro;
-    switchOff (model, "verinp", "chargingOn", "chargingOff", VerinProBlocks::chargingByte);
+    ASSERT_NO_FATAL_FAILURE (switchOff (model, "verinp", "chargingOn", "chargingOff", VerinProBlocks::chargingByte));
 
     ASSERT_TRUE (choose (layout().cardControl (model, "aiChannel"), 1)) << panel().error();
     EXPECT_TRUE (waitForByte ("verinp", "ui", VerinProBlocks::aiChannelByte, 1)) << "the second AI channel";
@@ -184,7 +184,7 @@ TEST_F (EndToEndCardControls, MarrowSwitchesVolumeNoiseAndModeReachTheCardAndThe
     client ("plug", "marrow", "--model", "Marrow", "--software", "1.2.0", "--hardware", "1.0.0");
 
     const auto model = CardModel::marrow;
-    switchOff (model, "marrow", "bluetoothOn", "bluetoothOff", MarrowHardware::bluetoothByte);
+    ASSERT_NO_FATAL_FAILURE (switchOff (model, "marrow", "bluetoothOn", "bluetoothOff", MarrowHardware::bluetoothByte));
 
     ASSERT_TRUE (dragToEnd (layout().cardControl (model, "monitor"), true)) << panel().error();
     const auto top = static_cast<int> (slider (model, "monitor").getMaximum());
