@@ -10,6 +10,7 @@
 #include "unit/DriverChannelFake.h"
 
 #include <csignal>
+#include <ostream>
 
 namespace
 {
@@ -22,6 +23,11 @@ struct DriverLossCase
     juce::StringArray lose, restore;
     const char* logged; // what the loss leaves in the log
 };
+
+void PrintTo (const DriverLossCase& loss, std::ostream* out)
+{
+    *out << loss.name;
+}
 
 class MainContentWithSimulator : public SimulatorFixture, public ::testing::WithParamInterface<DriverLossCase>
 {
@@ -75,14 +81,14 @@ protected:
 
     void bringDriverBack (const DriverLossCase& loss)
     {
-        if (loss.restore.isNotEmpty())
+        if (loss.restore.isEmpty())
         {
-            client (loss.restore);
+            // A new simulator in the same folder.
+            daemon().stop();
+            ASSERT_TRUE (daemon().start());
             return;
         }
-        // A new simulator in the same folder.
-        daemon().stop();
-        ASSERT_TRUE (daemon().start());
+        client (loss.restore);
     }
 
     // The driver counts a status request when it takes it and holds the reply back for a
@@ -171,7 +177,7 @@ TEST_P (MainContentWithSimulator, DriverLossIsShownAndTheDriverTakenBack)
     EXPECT_EQ (text ("runCount"), "");
     EXPECT_EQ (text ("driverVersion"), "");
     EXPECT_FALSE (rateBarEnabled());
-    EXPECT_TRUE (capture.contains (loss.logged));
+    EXPECT_TRUE (capture.lines().joinIntoString ("\n").contains (loss.logged));
 
     bringDriverBack (loss);
     ASSERT_TRUE (waitFor ("messageLine", connected, 10000));

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An upgrade that the card ends with its error status, on every page that upgrades a card.
 #include "integration/VerinProFixture.h"
+#include "device/CardFamilies.h"
 #include "device/MessageCodes.h"
 #include "panels/hardware/MarrowHardware.h"
 
 #include <functional>
+#include <ostream>
 
 namespace
 {
@@ -14,11 +16,17 @@ struct UpgradeErrorCase
     const char* family;
     const char* model;
     const char* software;
+    // The upgrade trigger: its place in the card's UI block, and its value in the page's copy.
+    int trigger;
     std::function<juce::Component& (HardwarePanel&)> pageOf;
     std::function<FirmwareUpgrade& (HardwarePanel&)> flowOf;
-    // The upgrade trigger in the page's copy of the card's UI block.
     std::function<int (HardwarePanel&)> triggerOf;
 };
+
+void PrintTo (const UpgradeErrorCase& c, std::ostream* out)
+{
+    *out << c.page;
+}
 
 template <typename Page>
 UpgradeErrorCase upgradeCase (const char* family, const char* model, const char* software, int (*trigger) (Page&))
@@ -27,6 +35,7 @@ UpgradeErrorCase upgradeCase (const char* family, const char* model, const char*
             family,
             model,
             software,
+            CardFamilies::of (Page::model).triggerByte,
             [] (HardwarePanel& panel) -> juce::Component& { return panel.getPage<Page>(); },
             [] (HardwarePanel& panel) -> FirmwareUpgrade& { return panel.getPage<Page>().getFirmware(); },
             [trigger] (HardwarePanel& panel) { return trigger (panel.getPage<Page>()); }};
@@ -54,8 +63,13 @@ TEST_P (UpgradeEndingInAnError, ShowsTheErrorAndTakesBackTheTrigger)
     const auto& c = GetParam();
     auto& flow = c.flowOf (*panel);
     client ("plug", c.family, "--model", c.model, "--software", c.software, "--hardware", "3.1.0");
-    // The card takes upgrades: its trigger stands at 1, on the page too.
-    ASSERT_TRUE (waitFor ([&] { return panel->getShownPage() == &c.pageOf (*panel) && c.triggerOf (*panel) == 1; }));
+    // The page has the card's trigger once it has read the card's UI block.
+    ASSERT_TRUE (waitFor (
+        [&]
+        {
+            return panel->getShownPage() == &c.pageOf (*panel) &&
+                   c.triggerOf (*panel) == cardByte (c.family, "ui", c.trigger);
+        }));
 
     // Slow enough that the error comes while the upgrade runs.
     client ("set", c.family, "pace", "100000");

@@ -14,6 +14,12 @@
 extern char** environ;
 
 TlsChildProcess::TlsChildProcess (const std::vector<std::string>& arguments, const juce::File& folder,
+                                  const juce::File& log)
+    : TlsChildProcess (arguments, folder, log, Options{})
+{
+}
+
+TlsChildProcess::TlsChildProcess (const std::vector<std::string>& arguments, const juce::File& folder,
                                   const juce::File& log, const Options& options)
     : group (options.ownGroup)
 {

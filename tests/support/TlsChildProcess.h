@@ -26,8 +26,9 @@ public:
         bool ownGroup = false;
     };
 
+    TlsChildProcess (const std::vector<std::string>& arguments, const juce::File& folder, const juce::File& log);
     TlsChildProcess (const std::vector<std::string>& arguments, const juce::File& folder, const juce::File& log,
-                     const Options& options = {});
+                     const Options& options);
     ~TlsChildProcess();
 
     TlsChildProcess (const TlsChildProcess&) = delete;
