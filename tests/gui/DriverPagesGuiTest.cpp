@@ -25,13 +25,6 @@ int barPixels (const juce::Image& shot, juce::Rectangle<int> pageArea)
     return EndToEndGui::matchingPixels (shot, EndToEndGui::onPage (pageArea), EndToEndGui::sliderBlue);
 }
 
-// Pixels of light text in an area of the rate bar.
-int lightPixels (const juce::Image& shot, juce::Rectangle<int> barArea)
-{
-    return EndToEndGui::matchingPixels (shot, inBar (barArea),
-                                        [] (juce::Colour c) { return c.getBrightness() > 0.75f; });
-}
-
 // Pixels that differ between two pictures of the whole screen.
 int changedPixels (const juce::Image& before, const juce::Image& after)
 {
@@ -69,11 +62,13 @@ protected:
         return panel().waitForWindowNamed (utf8 ("提示"));
     }
 
-    // Shows the driver page and waits until its speed slider is drawn.
+    // Once the rate box reads the driver's rate, shows the driver page and waits until its
+    // speed slider is drawn.
     juce::Image showDriverPage (const juce::String& name, juce::Rectangle<int> speedArea)
     {
-        const auto painted =
-            waitForShot (name + "_start", [] (const juce::Image& shot) { return lightPixels (shot, rateBox) > 20; });
+        const auto rate = juce::String (static_cast<int> (driver()["rate"])) + "Hz";
+        const auto painted = waitForShot (name + "_start", [&] (const juce::Image& shot)
+                                          { return reads (shot, {"ratePanel", "rateBox"}, rate); });
         if (!painted.isValid() || !click (driverButton))
             return {};
         return waitForShot (name, [&] (const juce::Image& shot) { return barPixels (shot, speedArea) > 300; });

@@ -2,6 +2,8 @@
 #include "gui/EndToEndGui.h"
 
 #include "platform/Utf8.h"
+#include "skin/PanelLook.h"
+#include "skin/Skin.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -51,6 +53,70 @@ juce::Image EndToEndGui::waitForShot (const juce::String& name,
             return shot.isValid() && condition (shot);
         });
     return met ? shot : juce::Image();
+}
+
+namespace
+{
+bool lightText (juce::Colour c)
+{
+    return c.getRed() > 200 && c.getGreen() > 200 && c.getBlue() > 200;
+}
+
+// The component as it paints the text, in the program's default look and face, on black.
+juce::Image drawnWithText (juce::Component& component, const juce::String& text)
+{
+    PanelLook look;
+    look.setDefaultSansSerifTypefaceName (Skin::songTypefaceName);
+    auto& previous = juce::LookAndFeel::getDefaultLookAndFeel();
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+    auto* label = dynamic_cast<juce::Label*> (&component);
+    auto* box = dynamic_cast<juce::ComboBox*> (&component);
+    const auto before = label != nullptr ? label->getText() : box != nullptr ? box->getText() : juce::String();
+    if (label != nullptr)
+        label->setText (text, juce::dontSendNotification);
+    if (box != nullptr)
+        box->setText (text, juce::dontSendNotification);
+    juce::Image drawn (juce::Image::RGB, component.getWidth(), component.getHeight(), true);
+    {
+        juce::Graphics g (drawn);
+        g.fillAll (juce::Colours::black);
+        g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds()), 0, 0);
+    }
+    if (label != nullptr)
+        label->setText (before, juce::dontSendNotification);
+    if (box != nullptr)
+        box->setText (before, juce::dontSendNotification);
+    juce::LookAndFeel::setDefaultLookAndFeel (&previous);
+    return drawn;
+}
+} // namespace
+
+bool EndToEndGui::reads (const juce::Image& shot, std::initializer_list<const char*> ids, const juce::String& text) const
+{
+    if (!shot.isValid())
+        return false;
+    const auto drawn = drawnWithText (layout().find (ids), text);
+    const auto area = inShot (layout().bounds (ids));
+    int strokes = 0;
+    int mismatches = 0;
+    for (int y = 0; y < drawn.getHeight(); ++y)
+        for (int x = 0; x < drawn.getWidth(); ++x)
+        {
+            const bool expected = lightText (drawn.getPixelAt (x, y));
+            strokes += expected ? 1 : 0;
+            mismatches += expected != lightText (shot.getPixelAt (area.getX() + x, area.getY() + y)) ? 1 : 0;
+        }
+    return strokes > 20 && mismatches * 10 < strokes;
+}
+
+juce::String EndToEndGui::noCardLine (bool driverOpen)
+{
+    return utf8 (driverOpen ? "已经连上设备驱动,没找到HID设备" : "没有连接设备驱动或驱动没有正常安装,没找到HID设备");
+}
+
+juce::Image EndToEndGui::waitForEmptyWindow (const juce::String& name)
+{
+    return waitForShot (name, [&] (const juce::Image& shot) { return reads (shot, {"messageLine"}, noCardLine (true)); });
 }
 
 juce::String EndToEndGui::ownName (const juce::String& what)
