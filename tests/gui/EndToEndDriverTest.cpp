@@ -47,7 +47,7 @@ protected:
         const auto state = driver();
         return reads (shot, {"driverVersion"}, MainContentComponent::versionText (static_cast<int> (state["version"]))) &&
                reads (shot, {"usbState"}, utf8 ("运行")) &&
-               reads (shot, {"asioState"}, MainContentComponent::asioStateText (static_cast<int> (state["asio"]))) &&
+               reads (shot, {"asioState"}, MainContentComponent::asioStateText (static_cast<int> (state["asioState"]))) &&
                ScreenText::readNumber (shot, inShot (layout().bounds ({"runCount"}))).getIntValue() > 0;
     }
 

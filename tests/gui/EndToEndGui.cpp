@@ -5,6 +5,7 @@
 #include "skin/PanelLook.h"
 #include "skin/Skin.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -57,37 +58,81 @@ juce::Image EndToEndGui::waitForShot (const juce::String& name,
 
 namespace
 {
-bool lightText (juce::Colour c)
+// The label that draws a component's text: the component itself, or a combo box's own.
+juce::Label* textLabelOf (juce::Component& component)
 {
-    return c.getRed() > 200 && c.getGreen() > 200 && c.getBlue() > 200;
+    if (auto* label = dynamic_cast<juce::Label*> (&component))
+        return label;
+    for (auto* child : component.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+    return nullptr;
 }
 
-// The component as it paints the text, in the program's default look and face, on black.
-juce::Image drawnWithText (juce::Component& component, const juce::String& text)
+// The text as the component's label draws it in the program's default look and face, on
+// black; `area` receives where the label lies in the component.
+juce::Image drawnText (juce::Component& component, const juce::String& text, juce::Rectangle<int>& area)
 {
+    auto* label = textLabelOf (component);
+    if (label == nullptr)
+        return {};
+    // Fonts find their face through the default look.
     PanelLook look;
     look.setDefaultSansSerifTypefaceName (Skin::songTypefaceName);
     auto& previous = juce::LookAndFeel::getDefaultLookAndFeel();
     juce::LookAndFeel::setDefaultLookAndFeel (&look);
-    auto* label = dynamic_cast<juce::Label*> (&component);
-    auto* box = dynamic_cast<juce::ComboBox*> (&component);
-    const auto before = label != nullptr ? label->getText() : box != nullptr ? box->getText() : juce::String();
-    if (label != nullptr)
-        label->setText (text, juce::dontSendNotification);
-    if (box != nullptr)
-        box->setText (text, juce::dontSendNotification);
-    juce::Image drawn (juce::Image::RGB, component.getWidth(), component.getHeight(), true);
+    juce::Label copy;
+    copy.setLookAndFeel (&look);
+    copy.setJustificationType (label->getJustificationType());
+    copy.setBorderSize (label->getBorderSize());
+    copy.setMinimumHorizontalScale (label->getMinimumHorizontalScale());
+    if (auto* box = dynamic_cast<juce::ComboBox*> (&component))
+    {
+        // Where and in which font the program's look puts a box's text.
+        look.positionComboBoxText (*box, copy);
+        copy.setColour (juce::Label::textColourId, box->findColour (juce::ComboBox::textColourId));
+    }
+    else
+    {
+        copy.setBounds (label->getLocalBounds());
+        copy.setFont (label->getFont());
+        copy.setColour (juce::Label::textColourId, label->findColour (juce::Label::textColourId));
+    }
+    copy.setText (text, juce::dontSendNotification);
+    area = copy.getBounds();
+    juce::Image drawn (juce::Image::RGB, copy.getWidth(), copy.getHeight(), true);
     {
         juce::Graphics g (drawn);
         g.fillAll (juce::Colours::black);
-        g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds()), 0, 0);
+        g.drawImageAt (copy.createComponentSnapshot (copy.getLocalBounds()), 0, 0);
     }
-    if (label != nullptr)
-        label->setText (before, juce::dontSendNotification);
-    if (box != nullptr)
-        box->setText (before, juce::dontSendNotification);
+    copy.setLookAndFeel (nullptr);
     juce::LookAndFeel::setDefaultLookAndFeel (&previous);
     return drawn;
+}
+
+// The strokes of light text in an area of a picture: the pixels brighter than halfway from
+// the area's background (its median brightness) to its brightest. An area
+// with nothing clearly brighter than its background has none.
+std::vector<bool> strokesIn (const juce::Image& image, juce::Rectangle<int> area)
+{
+    std::vector<float> brightness;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            brightness.push_back (image.getPixelAt (x, y).getBrightness());
+    std::vector<bool> strokes (brightness.size(), false);
+    if (brightness.empty())
+        return strokes;
+    auto sorted = brightness;
+    std::nth_element (sorted.begin(), sorted.begin() + static_cast<long> (sorted.size() / 2), sorted.end());
+    const float background = sorted[sorted.size() / 2];
+    const float brightest = *std::max_element (brightness.begin(), brightness.end());
+    if (brightest - background < 0.15f)
+        return strokes;
+    const float floor = background + (brightest - background) / 2.0f;
+    for (size_t i = 0; i < brightness.size(); ++i)
+        strokes[i] = brightness[i] > floor;
+    return strokes;
 }
 } // namespace
 
@@ -95,17 +140,19 @@ bool EndToEndGui::reads (const juce::Image& shot, std::initializer_list<const ch
 {
     if (!shot.isValid())
         return false;
-    const auto drawn = drawnWithText (layout().find (ids), text);
-    const auto area = inShot (layout().bounds (ids));
-    int strokes = 0;
-    int mismatches = 0;
-    for (int y = 0; y < drawn.getHeight(); ++y)
-        for (int x = 0; x < drawn.getWidth(); ++x)
-        {
-            const bool expected = lightText (drawn.getPixelAt (x, y));
-            strokes += expected ? 1 : 0;
-            mismatches += expected != lightText (shot.getPixelAt (area.getX() + x, area.getY() + y)) ? 1 : 0;
-        }
+    juce::Rectangle<int> labelArea;
+    const auto drawn = drawnText (layout().find (ids), text, labelArea);
+    if (!drawn.isValid())
+        return false;
+    const auto area = (labelArea + inShot (layout().bounds (ids)).getPosition()).getIntersection (shot.getBounds());
+    if (area.getWidth() != drawn.getWidth() || area.getHeight() != drawn.getHeight())
+        return false;
+    const auto expected = strokesIn (drawn, drawn.getBounds());
+    const auto seen = strokesIn (shot, area);
+    const auto strokes = std::count (expected.begin(), expected.end(), true);
+    long mismatches = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+        mismatches += expected[i] != seen[i] ? 1 : 0;
     return strokes > 20 && mismatches * 10 < strokes;
 }
 
