@@ -38,10 +38,19 @@ juce::Image drawnBar (const juce::String& text, const juce::Component& pageBar, 
     bar.setValue (value);
     bar.setTextToDisplay (text);
     bar.setSize (pageBar.getWidth(), pageBar.getHeight());
-    // The bar moves to its value on a timer of its own, by at most a full bar in 1.25 s.
+    // The bar moves to its value on a timer of its own: it is drawn once its fill, on a row
+    // near its bottom below the text, reaches the value's place.
     bar.setVisible (true);
     if (value > 0.0)
-        MessagePump::flush (1500);
+    {
+        const auto empty = bar.findColour (juce::ProgressBar::backgroundColourId);
+        const int x = juce::jlimit (0, bar.getWidth() - 1, juce::roundToInt (value * bar.getWidth()) - 6);
+        const int y = bar.getHeight() * 7 / 8;
+        EXPECT_TRUE (MessagePump::runUntil (
+            [&] { return !EndToEndGui::near (bar.createComponentSnapshot (bar.getLocalBounds()).getPixelAt (x, y), empty, 16); },
+            10000))
+            << "the bar drawn for comparison never filled";
+    }
     const auto image = bar.createComponentSnapshot (bar.getLocalBounds());
     bar.setLookAndFeel (nullptr);
     juce::LookAndFeel::setDefaultLookAndFeel (&previous);
