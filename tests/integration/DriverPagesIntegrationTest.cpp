@@ -157,7 +157,8 @@ TEST_F (DriverPagesWithSimulator, HalfSetPairShowsOffAndKeepsItsCell)
     panel.refresh();
     settle();
     EXPECT_EQ (switch7.getSelectedId(), VerinSoftPanel::itemOff);
-    MessagePump::flush (50);
+    // Whatever showing the switch posted has run, and anything it sent has been answered.
+    ASSERT_TRUE (MessagePump::runQueued());
     settle();
     EXPECT_EQ (driverConnections(), (std::vector<std::pair<int, int>>{{12, 0}}));
 }

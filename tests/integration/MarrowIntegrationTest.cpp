@@ -74,6 +74,8 @@ TEST_F (MarrowIntegration, LunetMaySwitchChannelsAndUseTheRackButHasNoPowerOrPha
 TEST_F (MarrowIntegration, OlderMarrowIsRefusedTheRackAndNothingChanges)
 {
     plugMarrow ("Marrow", "1.1.0");
+    // The card's arrival puts the driver into the hardware mode's routing first.
+    ASSERT_TRUE (waitForRouting (RouteMatrix::hardwareModeDefault()));
     client ("set", "driver", "cell", "0", "12", "1");
     const auto routing = driverCells();
     const auto block = cardUi();

@@ -79,8 +79,10 @@ TEST_P (UpgradeEndingInAnError, ShowsTheErrorAndTakesBackTheTrigger)
     ASSERT_TRUE (waitFor ([&] { return flow.getStartButton().isEnabled(); }));
     dialogs->confirmAnswers = {true};
     flow.getStartButton().triggerClick();
-    ASSERT_TRUE (waitFor (
-        [&] { return flow.isUpgrading() && state()["cards"][c.family]["update"]["job"].toString() == "upgrade"; }));
+    // The card's report of the started upgrade is on the page before the error comes: a late
+    // one would read the error status with no upgrade running any more, and take it away.
+    ASSERT_TRUE (waitFor ([&] { return flow.isUpgrading() && flow.getProgressText() == utf8 ("擦除设备程序"); }))
+        << flow.getProgressText();
 
     client ("progress", c.family, "fail");
     ASSERT_TRUE (waitFor ([&] { return flow.getProgressText() == utf8 ("升级出错，请拔插声卡再升级！"); }))
