@@ -12,8 +12,8 @@ protected:
     void plugKorvo()
     {
         client ("plug", "korvo", "--serial", "KV-0042");
-        // The page sends its defaults when the card reports itself present; the settings
-        // report that follows reads back what the card then holds.
+        // The page sends its defaults when the card reports itself present, and the card holds
+        // them from then on: the settings report that follows reads back the same record.
         ASSERT_TRUE (waitFor (
             [this]
             {

@@ -29,9 +29,9 @@ TlsNginx::TlsNginx (const juce::File& prefix, const juce::File& documents, const
     pidFile.deleteFile();
 
     // nginx takes open listening sockets from the NGINX variable only with its master
-    // process, which starts a worker: the two go as one process group. Where the test may
-    // make a process namespace, nginx is its first process, so the worker also dies when
-    // the test is killed outright.
+    // process, which starts a worker: the two are stopped as one process group. Run as root,
+    // the test makes nginx the first process of a process namespace of its own, so that the
+    // worker also dies when the test is killed outright.
     std::vector<std::string> command;
     if (geteuid() == 0)
         command = {"unshare", "--pid", "--fork", "--kill-child"};
