@@ -38,7 +38,7 @@ TEST_F (CardPageGui, TamselPageOnBothTabsAndASwitchReachesTheCard)
             .isValid())
         << "the switch is drawn on, its other half off";
 
-    juce::Thread::sleep (600); // a second click at once would count as a double click
+    // The tab lies far from the switch: the two clicks are never taken for a double click.
     ASSERT_TRUE (click (onPage ({416, 0, 400, 24}))) << panel().error(); // "高级设置"
     const auto advanced = waitForShot ("card_page_tamsel_advanced",
                                        [] (const juce::Image& shot) { return barPixels (shot, strengthArea) < 20; });

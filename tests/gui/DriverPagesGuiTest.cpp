@@ -25,13 +25,6 @@ int barPixels (const juce::Image& shot, juce::Rectangle<int> pageArea)
     return EndToEndGui::matchingPixels (shot, EndToEndGui::onPage (pageArea), EndToEndGui::sliderBlue);
 }
 
-// Pixels of light text in an area of the rate bar.
-int lightPixels (const juce::Image& shot, juce::Rectangle<int> barArea)
-{
-    return EndToEndGui::matchingPixels (shot, inBar (barArea),
-                                        [] (juce::Colour c) { return c.getBrightness() > 0.75f; });
-}
-
 // Pixels that differ between two pictures of the whole screen.
 int changedPixels (const juce::Image& before, const juce::Image& after)
 {
@@ -60,17 +53,22 @@ protected:
         return waitFor ([&] { return changedPixels (closed, panel().screenshotScreen (name)) > 3000; });
     }
 
-    // Clicks the reset button and waits for the question box.
-    bool openResetQuestion()
+    // Clicks the reset button `offset` pixels right of its middle and waits for the question
+    // box; empty when none came.
+    juce::String openResetQuestion (int offset = 0)
     {
-        return click (inBar (resetButton)) && panel().waitForWindowNamed (utf8 ("提示")).isNotEmpty();
+        if (!panel().click (inBar (resetButton).getCentre().translated (offset, 0)))
+            return {};
+        return panel().waitForWindowNamed (utf8 ("提示"));
     }
 
-    // Shows the driver page and waits until its speed slider is drawn.
+    // Once the rate box reads the driver's rate, shows the driver page and waits until its
+    // speed slider is drawn.
     juce::Image showDriverPage (const juce::String& name, juce::Rectangle<int> speedArea)
     {
-        const auto painted =
-            waitForShot (name + "_start", [] (const juce::Image& shot) { return lightPixels (shot, rateBox) > 20; });
+        const auto rate = juce::String (static_cast<int> (driver()["rate"])) + "Hz";
+        const auto painted = waitForShot (name + "_start", [&] (const juce::Image& shot)
+                                          { return reads (shot, {"ratePanel", "rateBox"}, rate); });
         if (!painted.isValid() || !click (driverButton))
             return {};
         return waitForShot (name, [&] (const juce::Image& shot) { return barPixels (shot, speedArea) > 300; });
@@ -99,16 +97,17 @@ TEST_F (DriverPagesGui, VerinFamilyDriverPageRateChosenAndAsioReset)
     EXPECT_TRUE (waitForDriver ("rate", 96000)) << "the chosen rate reaches the driver";
 
     const int resets = static_cast<int> (driver()["asioResets"]);
-    juce::Thread::sleep (600); // a click at once would count as a double click
-    ASSERT_TRUE (openResetQuestion()) << "the reset question opens";
+    const auto question = openResetQuestion();
+    ASSERT_TRUE (question.isNotEmpty()) << "the reset question opens";
     panel().screenshotScreen ("asio_reset_question");
     ASSERT_TRUE (panel().key ("Return")) << panel().error(); // the first button, "复位"
     EXPECT_TRUE (waitForDriver ("asioResets", resets + 1)) << "the answer resets the ASIO side";
+    ASSERT_TRUE (panel().waitUntilGone (question)) << "the answered question closes";
 
     // "取消" (Escape), then one more rate: once that reaches the driver, the cancelled
-    // question has long been handled.
-    juce::Thread::sleep (600);
-    ASSERT_TRUE (openResetQuestion()) << "the reset question opens again";
+    // question has long been handled. The second click on the reset button lands far enough
+    // from the first that the two are never taken for a double click.
+    ASSERT_TRUE (openResetQuestion (20).isNotEmpty()) << "the reset question opens again";
     ASSERT_TRUE (panel().key ("Escape")) << panel().error();
     ASSERT_TRUE (openRateBox ("rate_box_open_again")) << panel().error();
     ASSERT_TRUE (panel().key ("Up")) << panel().error();

@@ -41,6 +41,22 @@ protected:
                             { return std::abs (fillEnd (shot, inside, empty) - expected) <= 3; });
     }
 
+    // Waits until the page shows a switch on, clicks its other half and waits until the
+    // card's byte is 0 and the switch is drawn off.
+    void switchOff (CardModel model, const char* family, const char* onId, const char* offId, size_t byte)
+    {
+        const auto on = layout().cardControl (model, onId);
+        const auto off = layout().cardControl (model, offId);
+        ASSERT_TRUE (waitForShot (ownName (onId), [&] (const juce::Image& s) { return switchedOn (s, on); }).isValid())
+            << "the page shows the card's " << onId;
+        ASSERT_TRUE (click (off)) << panel().error();
+        EXPECT_TRUE (waitForByte (family, "ui", byte, 0));
+        EXPECT_TRUE (
+            waitForShot (ownName (offId), [&] (const juce::Image& s) { return switchedOn (s, off) && !switchedOn (s, on); })
+                .isValid())
+            << "the switch is drawn off";
+    }
+
     juce::int64 korvoWord (size_t index)
     {
         const auto bytes = block ("korvo", "settings");
@@ -97,16 +113,7 @@ TEST_F (EndToEndCardControls, VerinProSwitchesKeysScenesRateAndNoiseReductionRea
     client ("plug", "verinp", "--model", "VerinPro", "--software", "1.1.5", "--hardware", "3.0.0");
 
     const auto model = CardModel::verinPro;
-    const auto on = layout().cardControl (model, "chargingOn");
-    const auto off = layout().cardControl (model, "chargingOff");
-    ASSERT_TRUE (
-        waitForShot ("e2e_verinpro_charging_on", [&] (const juce::Image& s) { return switchedOn (s, on); }).isValid())
-        << "the page shows the card's charging switched on";
-    ASSERT_TRUE (click (off)) << panel().error();
-    EXPECT_TRUE (waitForByte ("verinp", "ui", VerinProBlocks::chargingByte, 0));
-    EXPECT_TRUE (waitForShot ("e2e_verinpro_charging_off",
-                              [&] (const juce::Image& s) { return switchedOn (s, off) && !switchedOn (s, on); })
-                     .isValid());
+    ASSERT_NO_FATAL_FAILURE (switchOff (model, "verinp", "chargingOn", "chargingOff", VerinProBlocks::chargingByte));
 
     ASSERT_TRUE (choose (layout().cardControl (model, "aiChannel"), 1)) << panel().error();
     EXPECT_TRUE (waitForByte ("verinp", "ui", VerinProBlocks::aiChannelByte, 1)) << "the second AI channel";
@@ -177,12 +184,7 @@ TEST_F (EndToEndCardControls, MarrowSwitchesVolumeNoiseAndModeReachTheCardAndThe
     client ("plug", "marrow", "--model", "Marrow", "--software", "1.2.0", "--hardware", "1.0.0");
 
     const auto model = CardModel::marrow;
-    const auto on = layout().cardControl (model, "bluetoothOn");
-    ASSERT_TRUE (
-        waitForShot ("e2e_marrow_bluetooth_on", [&] (const juce::Image& s) { return switchedOn (s, on); }).isValid())
-        << "the page shows the card's Bluetooth accompaniment on";
-    ASSERT_TRUE (click (layout().cardControl (model, "bluetoothOff"))) << panel().error();
-    EXPECT_TRUE (waitForByte ("marrow", "ui", MarrowHardware::bluetoothByte, 0));
+    ASSERT_NO_FATAL_FAILURE (switchOff (model, "marrow", "bluetoothOn", "bluetoothOff", MarrowHardware::bluetoothByte));
 
     ASSERT_TRUE (dragToEnd (layout().cardControl (model, "monitor"), true)) << panel().error();
     const auto top = static_cast<int> (slider (model, "monitor").getMaximum());

@@ -5,7 +5,10 @@
 // drags reach the driver only while it is there. The rate box and the ASIO reset are in
 // DriverPagesGui, the routing page's other gestures in GraphEditorGui. Screenshots stay in
 // build/test-artifacts.
+#include "app/MainContentComponent.h"
 #include "gui/EndToEndGui.h"
+#include "gui/ScreenText.h"
+#include "platform/Utf8.h"
 #include "panels/driver/DuckingSliders.h"
 #include "panels/driver/RatePanel.h"
 #include "panels/driver/VerinSoftPanel.h"
@@ -21,7 +24,7 @@ class EndToEndDriver : public EndToEndGui
 protected:
     bool cellsConnected (const std::vector<int>& cells)
     {
-        const auto now = connectedCells();
+        const auto now = driverCells();
         return std::all_of (cells.begin(), cells.end(),
                             [&] (int cell) { return std::find (now.begin(), now.end(), cell) != now.end(); });
     }
@@ -38,23 +41,24 @@ protected:
             { return differingPixels (before, shot, control) * 4 > control.getWidth() * control.getHeight(); });
     }
 
-    // The white texts of the status row's four values.
-    bool statusRowShown (const juce::Image& shot) const
+    // The status row reads the driver's version, its USB and ASIO states and a run count.
+    bool statusRowShown (const juce::Image& shot)
     {
-        const auto white = [] (juce::Colour c) { return c.getBrightness() > 0.9f; };
-        for (const char* id : {"driverVersion", "usbState", "asioState", "runCount"})
-            if (matchingPixels (shot, layout().bounds ({id}), white) == 0)
-                return false;
-        return true;
+        const auto state = driver();
+        return reads (shot, {"driverVersion"}, MainContentComponent::versionText (static_cast<int> (state["version"]))) &&
+               reads (shot, {"usbState"}, utf8 ("运行")) &&
+               reads (shot, {"asioState"}, MainContentComponent::asioStateText (static_cast<int> (state["asioState"]))) &&
+               ScreenText::readNumber (shot, inShot (layout().bounds ({"runCount"}))).getIntValue() > 0;
     }
 
+    // The status row shows nothing and the message line names the driver missing.
     bool statusRowEmpty (const juce::Image& shot) const
     {
-        const auto white = [] (juce::Colour c) { return c.getBrightness() > 0.9f; };
+        const auto light = [] (juce::Colour c) { return c.getBrightness() > 0.9f; };
         for (const char* id : {"driverVersion", "usbState", "asioState", "runCount"})
-            if (matchingPixels (shot, layout().bounds ({id}), white) > 0)
+            if (matchingPixels (shot, layout().bounds ({id}), light) > 0)
                 return false;
-        return true;
+        return reads (shot, {"messageLine"}, noCardLine (false));
     }
 };
 } // namespace

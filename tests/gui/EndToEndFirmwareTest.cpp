@@ -38,10 +38,19 @@ juce::Image drawnBar (const juce::String& text, const juce::Component& pageBar, 
     bar.setValue (value);
     bar.setTextToDisplay (text);
     bar.setSize (pageBar.getWidth(), pageBar.getHeight());
-    // The bar moves to its value on a timer of its own, by at most a full bar in 1.25 s.
+    // The bar moves to its value on a timer of its own: it is drawn once its fill, on a row
+    // near its bottom below the text, reaches the value's place.
     bar.setVisible (true);
     if (value > 0.0)
-        MessagePump::flush (1500);
+    {
+        const auto empty = bar.findColour (juce::ProgressBar::backgroundColourId);
+        const int x = juce::jlimit (0, bar.getWidth() - 1, juce::roundToInt (value * bar.getWidth()) - 6);
+        const int y = bar.getHeight() * 7 / 8;
+        EXPECT_TRUE (MessagePump::runUntil (
+            [&] { return !EndToEndGui::near (bar.createComponentSnapshot (bar.getLocalBounds()).getPixelAt (x, y), empty, 16); },
+            10000))
+            << "the bar drawn for comparison never filled";
+    }
     const auto image = bar.createComponentSnapshot (bar.getLocalBounds());
     bar.setLookAndFeel (nullptr);
     juce::LookAndFeel::setDefaultLookAndFeel (&previous);
@@ -115,14 +124,6 @@ protected:
                             { return differingPixels (empty, shot, box) * 2 > box.getWidth() * box.getHeight(); });
     }
 
-    juce::Image emptyWindow()
-    {
-        const auto line = layout().bounds ({"messageLine"});
-        return waitForShot (
-            ownName ("no_card"), [&] (const juce::Image& shot)
-            { return matchingPixels (shot, line, [] (juce::Colour c) { return c.getBrightness() > 0.9f; }) > 20; });
-    }
-
     std::map<juce::String, juce::Image> drawnBars;
     const char* family = "tamsel";
     CardModel model = CardModel::tamsel;
@@ -136,7 +137,7 @@ TEST_F (EndToEndFirmware, TamselUpgradeRunsToItsEnd)
     client ("set", family, "pace", 150);
     client ("set", family, "step", 100);
     ASSERT_TRUE (startPanel());
-    const auto empty = emptyWindow();
+    const auto empty = waitForEmptyWindow (ownName ("no_card"));
     ASSERT_TRUE (empty.isValid());
     client ("plug", family, "--model", "Tamsel", "--software", "1.2.0", "--hardware", "1.0.1");
     const auto idle = waitForPage (empty, "e2e_upgrade_tamsel_idle");
@@ -167,7 +168,7 @@ TEST_F (EndToEndFirmware, MarrowUpgradeThatTheCardEndsWithAnError)
     client ("offer", family, code, "1.2.1", "降噪改进");
     client ("set", family, "pace", 600000); // the card erases until it fails
     ASSERT_TRUE (startPanel());
-    const auto empty = emptyWindow();
+    const auto empty = waitForEmptyWindow (ownName ("no_card"));
     ASSERT_TRUE (empty.isValid());
     client ("plug", family, "--model", "Marrow", "--software", "1.2.0", "--hardware", "1.0.0");
     const auto idle = waitForPage (empty, "e2e_upgrade_marrow_idle");
@@ -198,7 +199,7 @@ TEST_F (EndToEndFirmware, ARightClickOnACustomKeyDuringAnUpgradeOpensNoReplaceme
     client ("offer", family, code, "1.3.0", "修复回声");
     client ("set", family, "pace", 600000); // the card erases until the test moves it on
     ASSERT_TRUE (startPanel());
-    const auto empty = emptyWindow();
+    const auto empty = waitForEmptyWindow (ownName ("no_card"));
     ASSERT_TRUE (empty.isValid());
     client ("plug", family, "--model", "Tamsel", "--software", "1.2.0", "--hardware", "1.0.1");
     const auto idle = waitForPage (empty, "e2e_upgrade_tamsel_key_idle");

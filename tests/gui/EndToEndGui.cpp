@@ -2,7 +2,10 @@
 #include "gui/EndToEndGui.h"
 
 #include "platform/Utf8.h"
+#include "skin/PanelLook.h"
+#include "skin/Skin.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -51,6 +54,116 @@ juce::Image EndToEndGui::waitForShot (const juce::String& name,
             return shot.isValid() && condition (shot);
         });
     return met ? shot : juce::Image();
+}
+
+namespace
+{
+// The label that draws a component's text: the component itself, or a combo box's own.
+juce::Label* textLabelOf (juce::Component& component)
+{
+    if (auto* label = dynamic_cast<juce::Label*> (&component))
+        return label;
+    for (auto* child : component.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+    return nullptr;
+}
+
+// The text as the component's label draws it in the program's default look and face, on
+// black; `area` receives where the label lies in the component.
+juce::Image drawnText (juce::Component& component, const juce::String& text, juce::Rectangle<int>& area)
+{
+    auto* label = textLabelOf (component);
+    if (label == nullptr)
+        return {};
+    // Fonts find their face through the default look.
+    PanelLook look;
+    look.setDefaultSansSerifTypefaceName (Skin::songTypefaceName);
+    auto& previous = juce::LookAndFeel::getDefaultLookAndFeel();
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+    juce::Label copy;
+    copy.setLookAndFeel (&look);
+    copy.setJustificationType (label->getJustificationType());
+    copy.setBorderSize (label->getBorderSize());
+    copy.setMinimumHorizontalScale (label->getMinimumHorizontalScale());
+    if (auto* box = dynamic_cast<juce::ComboBox*> (&component))
+    {
+        // Where and in which font the program's look puts a box's text.
+        look.positionComboBoxText (*box, copy);
+        copy.setColour (juce::Label::textColourId, box->findColour (juce::ComboBox::textColourId));
+    }
+    else
+    {
+        copy.setBounds (label->getLocalBounds());
+        copy.setFont (label->getFont());
+        copy.setColour (juce::Label::textColourId, label->findColour (juce::Label::textColourId));
+    }
+    copy.setText (text, juce::dontSendNotification);
+    area = copy.getBounds();
+    juce::Image drawn (juce::Image::RGB, copy.getWidth(), copy.getHeight(), true);
+    {
+        juce::Graphics g (drawn);
+        g.fillAll (juce::Colours::black);
+        g.drawImageAt (copy.createComponentSnapshot (copy.getLocalBounds()), 0, 0);
+    }
+    copy.setLookAndFeel (nullptr);
+    juce::LookAndFeel::setDefaultLookAndFeel (&previous);
+    return drawn;
+}
+
+// The strokes of light text in an area of a picture: the pixels brighter than halfway from
+// the area's background (its median brightness) to its brightest. An area
+// with nothing clearly brighter than its background has none.
+std::vector<bool> strokesIn (const juce::Image& image, juce::Rectangle<int> area)
+{
+    std::vector<float> brightness;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            brightness.push_back (image.getPixelAt (x, y).getBrightness());
+    std::vector<bool> strokes (brightness.size(), false);
+    if (brightness.empty())
+        return strokes;
+    auto sorted = brightness;
+    std::nth_element (sorted.begin(), sorted.begin() + static_cast<long> (sorted.size() / 2), sorted.end());
+    const float background = sorted[sorted.size() / 2];
+    const float brightest = *std::max_element (brightness.begin(), brightness.end());
+    if (brightest - background < 0.15f)
+        return strokes;
+    const float floor = background + (brightest - background) / 2.0f;
+    for (size_t i = 0; i < brightness.size(); ++i)
+        strokes[i] = brightness[i] > floor;
+    return strokes;
+}
+} // namespace
+
+bool EndToEndGui::reads (const juce::Image& shot, std::initializer_list<const char*> ids, const juce::String& text) const
+{
+    if (!shot.isValid())
+        return false;
+    juce::Rectangle<int> labelArea;
+    const auto drawn = drawnText (layout().find (ids), text, labelArea);
+    if (!drawn.isValid())
+        return false;
+    const auto area = (labelArea + inShot (layout().bounds (ids)).getPosition()).getIntersection (shot.getBounds());
+    if (area.getWidth() != drawn.getWidth() || area.getHeight() != drawn.getHeight())
+        return false;
+    const auto expected = strokesIn (drawn, drawn.getBounds());
+    const auto seen = strokesIn (shot, area);
+    const auto strokes = std::count (expected.begin(), expected.end(), true);
+    long mismatches = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+        mismatches += expected[i] != seen[i] ? 1 : 0;
+    return strokes > 20 && mismatches * 10 < strokes;
+}
+
+juce::String EndToEndGui::noCardLine (bool driverOpen)
+{
+    return utf8 (driverOpen ? "已经连上设备驱动,没找到HID设备" : "没有连接设备驱动或驱动没有正常安装,没找到HID设备");
+}
+
+juce::Image EndToEndGui::waitForEmptyWindow (const juce::String& name)
+{
+    return waitForShot (name, [&] (const juce::Image& shot) { return reads (shot, {"messageLine"}, noCardLine (true)); });
 }
 
 juce::String EndToEndGui::ownName (const juce::String& what)
@@ -146,19 +259,9 @@ bool EndToEndGui::waitForDriver (const char* field, int value)
     return waitFor ([&] { return static_cast<int> (driver()[field]) == value; });
 }
 
-std::vector<int> EndToEndGui::connectedCells()
-{
-    std::vector<int> cells;
-    const auto matrix = driver()["matrix"];
-    for (int i = 0; i < matrix.size(); ++i)
-        if (static_cast<int> (matrix[i]) != 0)
-            cells.push_back (i);
-    return cells;
-}
-
 bool EndToEndGui::waitForCells (const std::vector<int>& cells)
 {
-    return waitFor ([&] { return connectedCells() == cells; });
+    return waitFor ([&] { return driverCells() == cells; });
 }
 
 juce::Rectangle<int> EndToEndGui::inShot (juce::Rectangle<int> contentArea)

@@ -58,6 +58,14 @@ protected:
     juce::Image waitForShot (const juce::String& name, const std::function<bool (const juce::Image&)>& condition,
                              bool withWindowsAbove = false);
 
+    // Whether a label or combo box of the panel shows the text in a screenshot: its light
+    // strokes lie where the layout's own component, showing the text in the panel's look and
+    // face, puts them, give or take a few edge pixels. A blank area reads as no text.
+    bool reads (const juce::Image& shot, std::initializer_list<const char*> ids, const juce::String& text) const;
+    // The window with the driver up and no card, once its message line says so.
+    juce::Image waitForEmptyWindow (const juce::String& name);
+    static juce::String noCardLine (bool driverOpen);
+
     // A screenshot's name of the running test's own: tests run side by side and must never
     // read a picture another one is writing.
     static juce::String ownName (const juce::String& what);
@@ -77,7 +85,6 @@ protected:
     int byteOf (const char* family, const char* name, size_t index);
     bool waitForByte (const char* family, const char* name, size_t index, int value);
     bool waitForDriver (const char* field, int value);
-    std::vector<int> connectedCells();
     bool waitForCells (const std::vector<int>& cells);
 
 private:

@@ -83,12 +83,9 @@ class EndToEndPlug : public EndToEndGui
 TEST_F (EndToEndPlug, EachModelShowsItsPageAndUnpluggingBringsTheEmptyPageBack)
 {
     ASSERT_TRUE (startPanel());
-    const auto messageLine = layout().bounds ({"messageLine"});
-    const auto white = [] (juce::Colour c) { return c.getBrightness() > 0.9f; };
     // No card yet and the driver up: the empty page under the rate bar, once painted.
-    const auto blank = waitForShot ("e2e_no_card", [&] (const juce::Image& shot)
-                                    { return matchingPixels (shot, messageLine, white) > 20; });
-    ASSERT_TRUE (blank.isValid()) << "the window is painted";
+    const auto blank = waitForEmptyWindow ("e2e_no_card");
+    ASSERT_TRUE (blank.isValid()) << "the message line reads " << noCardLine (true);
 
     juce::Image marrow;
     for (const auto& m : models)

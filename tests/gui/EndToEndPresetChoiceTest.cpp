@@ -32,15 +32,6 @@ protected:
         return startPanel (around);
     }
 
-    // The window with no card: the message line drawn, the hardware page empty.
-    juce::Image emptyWindow()
-    {
-        const auto line = layout().bounds ({"messageLine"});
-        return waitForShot (
-            ownName ("no_card"), [&] (const juce::Image& shot)
-            { return matchingPixels (shot, line, [] (juce::Colour c) { return c.getBrightness() > 0.9f; }) > 20; });
-    }
-
     // The VerinPro page with its list buttons, or the empty page again.
     bool waitForPage (const juce::Image& empty, bool shown, const juce::String& name)
     {
@@ -78,7 +69,7 @@ protected:
 TEST_F (EndToEndPresetChoice, ThePresetOnShowIsSentAgainWhenChosen)
 {
     ASSERT_TRUE (start());
-    const auto empty = emptyWindow();
+    const auto empty = waitForEmptyWindow (ownName ("no_card"));
     ASSERT_TRUE (empty.isValid());
     plug ("3.0.0"); // a card of the first generation: the list starts with the factory presets
     ASSERT_TRUE (waitForPage (empty, true, ownName ("card")));
@@ -102,7 +93,7 @@ TEST_F (EndToEndPresetChoice, ThePresetOnShowIsSentAgainWhenChosen)
 TEST_F (EndToEndPresetChoice, AnImportWhoseCardLeftWhileChoosingWritesNoPresetFile)
 {
     ASSERT_TRUE (start());
-    const auto empty = emptyWindow();
+    const auto empty = waitForEmptyWindow (ownName ("no_card"));
     ASSERT_TRUE (empty.isValid());
     plug ("3.0.5"); // its presets live in save_new.xml
     ASSERT_TRUE (waitForPage (empty, true, ownName ("card")));

@@ -100,11 +100,8 @@ TEST_F (EndToEndPresets, DownloadedSavedAndImportedPresetsReachTheCard)
     const auto model = CardModel::verinPro;
     const auto box = layout().cardControl (model, "effectList");
     const auto refresh = layout().cardControl (model, "refreshList");
-    const auto line = layout().bounds ({"messageLine"});
-    const auto empty = waitForShot (
-        "e2e_presets_no_card", [&] (const juce::Image& shot)
-        { return matchingPixels (shot, line, [] (juce::Colour c) { return c.getBrightness() > 0.9f; }) > 20; });
-    ASSERT_TRUE (empty.isValid());
+    const auto empty = waitForEmptyWindow ("e2e_presets_no_card");
+    ASSERT_TRUE (empty.isValid()) << "the message line reads " << noCardLine (true);
     client ("plug", "verinp", "--model", "VerinPro", "--software", "1.1.5", "--hardware", "3.0.5");
     const auto shown =
         waitForShot ("e2e_presets_card", [&] (const juce::Image& shot)

@@ -90,10 +90,13 @@ TEST_F (GraphEditorGui, DraggingFromPinToPinWiresTheDriverAndCurvesCanBeRemoved)
 
     // "断开所有连接" on "声卡输入" takes its two routes off the driver.
     const auto inside = layout().inContent (*layout().routingPage().getBoxForNode (RouteGraph::deviceIn)).getCentre();
+    const auto before = panel().windows();
     ASSERT_TRUE (panel().click (inside, 3)) << panel().error();
-    juce::Thread::sleep (500); // the menu is a window of its own; let it map
+    const auto menu = panel().waitForNewWindow (before); // the menu is a window of its own
+    ASSERT_TRUE (menu.isNotEmpty()) << "the node's menu opens";
     panel().screenshotScreen ("routing_page_node_menu");
     ASSERT_TRUE (panel().click (inside + juce::Point<int> (30, 12))) << panel().error();
+    EXPECT_TRUE (panel().waitUntilGone (menu)) << "the chosen item closes the menu";
     routes.set ({RouteGraph::deviceIn, 0, RouteGraph::winIn, 1}, 0);
     routes.set ({RouteGraph::deviceIn, 0, RouteGraph::deviceOut, 0}, 0);
     EXPECT_TRUE (waitForCells (routes.connectedCells()));

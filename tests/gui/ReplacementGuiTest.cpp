@@ -76,13 +76,16 @@ TEST_F (ReplacementGui, ARightClickedKeyTakesAChosenSampleEffectAndTheWindowShow
     EXPECT_EQ (placed.width, 324);
     EXPECT_EQ (placed.height, 228);
 
-    // The list opens below itself, an item about every 28 pixels: the fourth is 笑声.
+    // The list opens below itself as a window of its own, an item about every 28 pixels: the
+    // fourth is 笑声. The click on it closes the list.
+    const auto before = panel().windows();
     ASSERT_TRUE (panel().clickIn (window, contentInWindow + effectList.getCentre()));
-    juce::Thread::sleep (500);
+    const auto list = panel().waitForNewWindow (before);
+    ASSERT_TRUE (list.isNotEmpty()) << "the effect list opens";
     panel().screenshotScreen ("replacement_list_open");
     ASSERT_TRUE (panel().clickIn (
         window, contentInWindow + juce::Point<int> (effectList.getCentreX(), effectList.getBottom() + 2 + 105)));
-    juce::Thread::sleep (500);
+    ASSERT_TRUE (panel().waitUntilGone (list)) << "the chosen item closes the list";
     ASSERT_TRUE (panel().clickIn (window, contentInWindow + replaceButton.getCentre()));
 
     const auto file = ProgramFolder::child ("repsound").getChildFile (juce::String::fromUTF8 ("笑声.bin"));

@@ -71,6 +71,6 @@ TEST_F (SlowDriverGui, HardwarePageShowsWhileADuckingDragIsOnItsWayAndRoutingFol
     const auto routing = waitForShot ("slow_driver_routing_page", [&] (const juce::Image& shot)
                                       { return curvePixels (shot) > curvePixels (pinsOnly) + 300; });
     EXPECT_TRUE (routing.isValid()) << "the driver's routes are drawn";
-    EXPECT_EQ (connectedCells(), routes.connectedCells());
+    EXPECT_EQ (driverCells(), routes.connectedCells());
     EXPECT_TRUE (panel().panelRunning());
 }

@@ -80,12 +80,11 @@ TEST_F (VerinProPageGui, BothTabsAPresetFromTheListAndTheSaveEffectButton)
     EXPECT_TRUE (waitForCard ([&] (const juce::var& card) { return card["effect"].toString().toStdString() == third; }))
         << "the chosen preset is the card's effect";
 
-    juce::Thread::sleep (600); // a second click at once would count as a double click
+    // Each click lies far from the one before: none is taken for a double click.
     ASSERT_TRUE (panel().click ({148 + 41, 29})) << panel().error(); // "保存效果" beside "声卡设置"
     EXPECT_TRUE (waitForCard ([] (const juce::var& card) { return static_cast<int> (card["effectSaves"]) == 1; }))
         << "the save-effect button has the card store its effect";
 
-    juce::Thread::sleep (600);
     ASSERT_TRUE (clickPage ({616, 12})) << panel().error(); // "高级设置"
     const auto advanced = waitForShot ("verinpro_advanced", [] (const juce::Image& shot)
                                        { return countPixels (shot, firstCoefficientArea, comboGrey) > 1500; });

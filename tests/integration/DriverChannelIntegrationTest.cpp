@@ -4,14 +4,68 @@
 #include "device/DriverFrame.h"
 #include "device/DriverStatus.h"
 #include "integration/DriverProcess.h"
+#include "platform/SocketDriverConnection.h"
 #include "platform/SocketDriverDevices.h"
 #include "support/SimulatorFixture.h"
 
+#include <chrono>
 #include <csignal>
+#include <future>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 
 namespace
 {
+// The simulator's driver devices with a control connection that waits for a reply far
+// longer than the panel's: a request held back by the driver is still in flight when the
+// test acts on it, however slow the machine.
+class PatientDriverDevices : public DriverDevices
+{
+public:
+    static constexpr int replyTimeoutMs = 30000;
+
+    bool listDevices (juce::StringArray& ids) override { return devices.listDevices (ids); }
+    std::optional<juce::String> readService (const juce::String& id) override { return devices.readService (id); }
+    std::optional<juce::String> readInterfacePath (const juce::String& id) override
+    {
+        return devices.readInterfacePath (id);
+    }
+
+    std::unique_ptr<DriverConnection> openControl (const juce::String& path, int& errorCode) override
+    {
+        const auto utf8 = path.toStdString();
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        utf8.copy (address.sun_path, sizeof (address.sun_path) - 1);
+        const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0 || ::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0)
+        {
+            errorCode = errno;
+            if (fd >= 0)
+                ::close (fd);
+            return nullptr;
+        }
+        return std::make_unique<SocketDriverConnection> (fd, replyTimeoutMs);
+    }
+
+private:
+    SocketDriverDevices devices;
+};
+
+// Polls a condition until it holds or ten seconds pass.
+bool eventually (const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+    return true;
+}
+
 class DriverChannelWithSimulator : public SimulatorFixture
 {
 protected:
@@ -88,30 +142,31 @@ TEST_F (DriverChannelWithSimulator, FailuresAndAbsenceOfTheDriver)
 
 TEST_F (DriverChannelWithSimulator, ADriverKilledMidRequestIsAFailedRequest)
 {
-    ASSERT_TRUE (channel.open());
+    DriverChannel patient{std::make_unique<PatientDriverDevices>()};
+    ASSERT_TRUE (patient.open());
     const pid_t pid = driverProcessId (runtimeFolder());
     ASSERT_GT (pid, 0);
 
-    // The reply is held back, so the kill lands while the request waits for it.
-    client ("driver", "delay", "300");
-    std::thread killer (
-        [pid]
-        {
-            juce::Thread::sleep (100);
-            ::kill (pid, SIGKILL);
-        });
-    int result = 0;
-    status (result);
-    killer.join();
+    // The reply is held back far longer than the test runs; the driver counts the status
+    // request when it takes it, and the kill comes once it has.
+    const auto counted = static_cast<juce::int64> (state()["driver"]["runCounter"]);
+    client ("driver", "delay", "60000");
+    auto killed = std::async (std::launch::async,
+                              [this, pid, counted]
+                              {
+                                  const bool inFlight = eventually (
+                                      [&] { return static_cast<juce::int64> (state()["driver"]["runCounter"]) > counted; });
+                                  ::kill (pid, SIGKILL);
+                                  return inFlight;
+                              });
+    DriverChannel::ParamBlock reply{};
+    const int result = patient.paramRequest (DriverStatus::request(), reply);
+    EXPECT_TRUE (killed.get()) << "the request never reached the driver";
     EXPECT_EQ (result, DriverChannel::failedResult);
 
-    status (result);
-    EXPECT_EQ (result, DriverChannel::failedResult);
+    EXPECT_EQ (patient.paramRequest (DriverStatus::request(), reply), DriverChannel::failedResult);
     // The listening socket goes with the process, a moment after the killed connection.
-    bool refused = false;
-    for (int attempt = 0; attempt < 100 && !refused; ++attempt, juce::Thread::sleep (10))
-        refused = !channel.open();
-    EXPECT_TRUE (refused) << "the dead driver's socket refuses connections";
+    EXPECT_TRUE (eventually ([&] { return !patient.open(); })) << "the dead driver's socket refuses connections";
 }
 
 TEST_F (DriverChannelWithSimulator, CardEndpointsTheSimulatorPublishes)

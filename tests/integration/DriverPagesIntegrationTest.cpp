@@ -48,16 +48,6 @@ protected:
 
     int driverField (const char* name) { return static_cast<int> (state()["driver"][name]); }
 
-    // [row, column] of every set cell of the driver's matrix.
-    std::vector<std::pair<int, int>> connected()
-    {
-        std::vector<std::pair<int, int>> cells;
-        const auto whole = state();
-        if (const auto* list = whole["driver"]["connected"].getArray())
-            for (const auto& entry : *list)
-                cells.emplace_back (static_cast<int> (entry[0]), static_cast<int> (entry[1]));
-        return cells;
-    }
 
     void choose (juce::ComboBox& box, int id)
     {
@@ -147,11 +137,11 @@ TEST_F (DriverPagesWithSimulator, VerinPageSlidersAndSwitchPairs)
         expected.emplace_back (row + 1, column + 1);
     }
     std::sort (expected.begin(), expected.end());
-    EXPECT_EQ (connected(), expected);
+    EXPECT_EQ (driverConnections(), expected);
 
     for (int number = 1; number <= 8; ++number)
         choose (child<juce::ComboBox> (page, "routeSwitch" + juce::String (number)), VerinSoftPanel::itemOff);
-    EXPECT_EQ (connected(), (std::vector<std::pair<int, int>>{{27, 27}})) << "every other cell stays";
+    EXPECT_EQ (driverConnections(), (std::vector<std::pair<int, int>>{{27, 27}})) << "every other cell stays";
 }
 
 // A refresh only shows: the pair's one set cell, a route wired on the routing page, stays.
@@ -161,15 +151,16 @@ TEST_F (DriverPagesWithSimulator, HalfSetPairShowsOffAndKeepsItsCell)
     panel.setMode ("Tamsel_MO");
     auto& switch7 = child<juce::ComboBox> (child (panel, "verinPage"), "routeSwitch7");
     choose (switch7, VerinSoftPanel::itemOn);
-    ASSERT_EQ (connected(), (std::vector<std::pair<int, int>>{{12, 0}, {13, 1}}));
+    ASSERT_EQ (driverConnections(), (std::vector<std::pair<int, int>>{{12, 0}, {13, 1}}));
 
     client ("set", "driver", "cell", "13", "1", "0");
     panel.refresh();
     settle();
     EXPECT_EQ (switch7.getSelectedId(), VerinSoftPanel::itemOff);
-    MessagePump::flush (50);
+    // Whatever showing the switch posted has run, and anything it sent has been answered.
+    ASSERT_TRUE (MessagePump::runQueued());
     settle();
-    EXPECT_EQ (connected(), (std::vector<std::pair<int, int>>{{12, 0}}));
+    EXPECT_EQ (driverConnections(), (std::vector<std::pair<int, int>>{{12, 0}}));
 }
 
 TEST_F (DriverPagesWithSimulator, ResetRoutesLeavesOnlyTheDefault)
@@ -185,7 +176,7 @@ TEST_F (DriverPagesWithSimulator, ResetRoutesLeavesOnlyTheDefault)
         std::vector<std::pair<int, int>> cells;
         for (const int cell : expected.connectedCells())
             cells.emplace_back (cell / RouteMatrix::side, cell % RouteMatrix::side);
-        EXPECT_EQ (connected(), cells) << flag;
+        EXPECT_EQ (driverConnections(), cells) << flag;
     }
 }
 

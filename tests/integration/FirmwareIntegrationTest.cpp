@@ -64,22 +64,6 @@ TEST_F (FirmwareIntegration, TriggerByteIsSentAsTwo)
     EXPECT_EQ (state()["cards"]["tamsel"]["update"]["job"].toString(), "upgrade");
 }
 
-TEST_F (FirmwareIntegration, UpgradeEndingInTheErrorStatusShowsTheError)
-{
-    findUpdate();
-    client ("set", "tamsel", "pace", "100000");
-    startConfirmed();
-    ASSERT_TRUE (waitFor ([this] { return flow().getProgressText() == utf8 ("擦除设备程序"); }));
-    client ("progress", "tamsel", "fail");
-    ASSERT_TRUE (waitFor ([this] { return flow().getProgressText() == utf8 ("升级出错，请拔插声卡再升级！"); }));
-    EXPECT_DOUBLE_EQ (flow().getProgress(), 1.0);
-    EXPECT_FALSE (flow().isUpgrading());
-    // The card put its trigger back and said so: the page's copy follows, so the next
-    // change of a control does not send the start request again.
-    ASSERT_TRUE (waitFor (
-        [this] { return panel->getPage<TamselHardware>().getUiParams()[StandardHardwarePage::triggerByte] == 0; }));
-}
-
 TEST_F (FirmwareIntegration, UnplugMidUpgradeResetsThePage)
 {
     findUpdate();

@@ -18,16 +18,6 @@
 
 namespace
 {
-std::vector<int> driverCells (const juce::var& state)
-{
-    std::vector<int> cells;
-    const auto* matrix = state["driver"]["matrix"].getArray();
-    for (int i = 0; matrix != nullptr && i < matrix->size(); ++i)
-        if (static_cast<int> ((*matrix)[i]) != 0)
-            cells.push_back (i);
-    return cells;
-}
-
 int boxCount (const GraphEditorPanel& page)
 {
     int boxes = 0;
@@ -72,14 +62,14 @@ TEST_F (GraphEditorIntegration, ADragFromPinToPinChangesTheDriversMatrix)
     const RoutingPageMouse mouse (*page);
     mouse.dragPin (mouse.pin (RouteGraph::deviceIn, 0, false), mouse.centreOf (mouse.pin (RouteGraph::winIn, 1, true)));
     settle();
-    EXPECT_EQ (driverCells (state()), std::vector<int>{48}); // DEVICE IN 0 -> WIN IN 1
+    EXPECT_EQ (driverCells(), std::vector<int>{48}); // DEVICE IN 0 -> WIN IN 1
 
     // Pulled off again onto empty space, the driver loses it too.
     auto* curve = page->getConnectorFor (RouteGraph::connection (RouteGraph::deviceIn, 0, RouteGraph::winIn, 1));
     ASSERT_NE (curve, nullptr);
     mouse.pullOff (*curve, RoutingPageMouse::pointOnCurve (*curve, 0.5f), {420.0f, 180.0f});
     settle();
-    EXPECT_TRUE (driverCells (state()).empty());
+    EXPECT_TRUE (driverCells().empty());
 }
 
 TEST_F (GraphEditorIntegration, AMatrixChangedInTheSimulatorAppearsAtTheNextPoll)

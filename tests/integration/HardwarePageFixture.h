@@ -13,6 +13,9 @@
 #include "support/RecordingDialogs.h"
 #include "support/SimulatorFixture.h"
 
+#include <array>
+#include <vector>
+
 class HardwarePageFixture : public SimulatorFixture
 {
 protected:
@@ -45,6 +48,22 @@ protected:
         return hex.substring (index * 2, index * 2 + 2).getHexValue32();
     }
 
+    // A whole card block as the simulator holds it.
+    std::vector<uint8_t> cardBlock (const char* family, const char* block)
+    {
+        const auto hex = state()["cards"][family][block].toString();
+        std::vector<uint8_t> bytes;
+        for (int i = 0; i + 1 < hex.length(); i += 2)
+            bytes.push_back (static_cast<uint8_t> (hex.substring (i, i + 2).getHexValue32()));
+        return bytes;
+    }
+
+    // True when the page's copy of a block is the card's.
+    template <size_t N> bool pageHolds (const std::array<uint8_t, N>& copy, const char* family, const char* block)
+    {
+        return std::vector<uint8_t> (copy.begin(), copy.end()) == cardBlock (family, block);
+    }
+
     bool waitFor (const std::function<bool()>& condition, int ms = 5000)
     {
         return MessagePump::runUntil (condition, ms);
@@ -60,9 +79,15 @@ protected:
     void plugTamsel()
     {
         client ("plug", "tamsel", "--model", "Tamsel", "--software", "1.2.0", "--hardware", "1.0.1");
-        ASSERT_TRUE (waitFor ([this] { return panel->getShownPage() == &panel->getPage<TamselHardware>(); }));
-        // The card's blocks follow the present report.
-        MessagePump::flush (30);
+        // The card's blocks follow its present report: the page has them once its copies are
+        // the card's.
+        auto& page = panel->getPage<TamselHardware>();
+        ASSERT_TRUE (waitFor (
+            [&]
+            {
+                return panel->getShownPage() == &page && pageHolds (page.getUiParams().bytes(), "tamsel", "ui") &&
+                       pageHolds (page.getUserParams().bytes(), "tamsel", "user");
+            }));
     }
 
     ScopedRecordingDialogs dialogs;

@@ -305,8 +305,8 @@ TEST_F (HttpsFetch, NginxServesTheFullListPlainAndGzipped)
 TEST_F (HttpsFetch, FallbackIsAskedWhenThePrimaryRefuses)
 {
     const TlsCraftedServer fallback (localhost, {Step::send (header ("200 OK", "") + smallList)});
-    const TlsScopedVariable primaryHost (EffectServer::primaryVariable,
-                                         "localhost:" + std::to_string (TlsLoopback::freePort()));
+    const TlsLoopback::BoundPort refusing (TlsLoopback::BoundPort::Kind::refusing);
+    const TlsScopedVariable primaryHost (EffectServer::primaryVariable, "localhost:" + std::to_string (refusing.port()));
     const TlsScopedVariable fallbackHost (EffectServer::fallbackVariable,
                                           "localhost:" + std::to_string (fallback.port()));
 
@@ -331,8 +331,8 @@ TEST_F (HttpsFetch, FallbackIsAskedOnlyWhenThePrimaryYieldsNothing)
     EXPECT_NE (FetchXml (listPath, local (failing.port()), local (spare.port()), testTimeouts), nullptr);
     EXPECT_EQ (spare.requests().size(), 2u) << "a server error is a failed fetch";
 
-    const int closed = TlsLoopback::freePort();
-    EXPECT_EQ (FetchXml (listPath, local (closed), local (broken.port()), testTimeouts), nullptr);
+    const TlsLoopback::BoundPort closed (TlsLoopback::BoundPort::Kind::refusing);
+    EXPECT_EQ (FetchXml (listPath, local (closed.port()), local (broken.port()), testTimeouts), nullptr);
 }
 
 // A server that keeps sending a byte now and then never trips the read time-out; the bound

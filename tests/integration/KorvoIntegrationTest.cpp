@@ -12,8 +12,14 @@ protected:
     void plugKorvo()
     {
         client ("plug", "korvo", "--serial", "KV-0042");
-        ASSERT_TRUE (waitFor ([this] { return panel->getShownPage() == &page(); }));
-        MessagePump::flush (30); // the settings follow the present report
+        // The page sends its defaults when the card reports itself present, and the card holds
+        // them from then on: the settings report that follows reads back the same record.
+        ASSERT_TRUE (waitFor (
+            [this]
+            {
+                return panel->getShownPage() == &page() && !KorvoSettings::isEmpty (page().getSettings().bytes()) &&
+                       pageHolds (page().getSettings().bytes(), "korvo", "settings");
+            }));
     }
 
     // One word of the settings record as the simulated card holds it.
@@ -131,7 +137,8 @@ TEST_F (KorvoIntegration, TheCardLeavingWhileTheDriverQuestionIsOpenLeavesTheEmp
     };
     client ("plug", "korvo", "--serial", "KV-0042");
     ASSERT_TRUE (waitFor ([this] { return questionsAsked() == 1; }));
-    MessagePump::flush (30);
+    // Whatever the question's end posted has run: the page stays away.
+    ASSERT_TRUE (MessagePump::runQueued());
     EXPECT_TRUE (pageGone());
     EXPECT_EQ (panel->getCurrentMode(), "OFF");
 
@@ -143,10 +150,10 @@ TEST_F (KorvoIntegration, TheCardLeavingWhileTheDriverQuestionIsOpenLeavesTheEmp
         EXPECT_TRUE (waitFor (pageGone));
         client ("plug", "korvo", "--serial", "KV-0043");
         EXPECT_TRUE (waitFor (pageBack)) << "the card plugged again during the question";
-        MessagePump::flush (30);
+        EXPECT_TRUE (MessagePump::runQueued());
     };
     plugKorvo();
-    MessagePump::flush (30);
+    ASSERT_TRUE (MessagePump::runQueued());
     EXPECT_EQ (questionsAsked(), 2);
     EXPECT_TRUE (pageBack());
     EXPECT_EQ (page().getSerialText(), "KV-0043");

@@ -10,10 +10,26 @@
 #include "unit/DriverChannelFake.h"
 
 #include <csignal>
+#include <ostream>
 
 namespace
 {
-class MainContentWithSimulator : public SimulatorFixture
+// How a driver is lost and how it comes back.
+struct DriverLossCase
+{
+    const char* name;
+    // The simulator commands that lose the driver and bring it back; none: the driver's
+    // process is killed in the middle of a request, and a new simulator started.
+    juce::StringArray lose, restore;
+    const char* logged; // what the loss leaves in the log
+};
+
+void PrintTo (const DriverLossCase& loss, std::ostream* out)
+{
+    *out << loss.name;
+}
+
+class MainContentWithSimulator : public SimulatorFixture, public ::testing::WithParamInterface<DriverLossCase>
 {
 protected:
     void SetUp() override
@@ -56,6 +72,42 @@ protected:
 
     bool rateBarEnabled() { return main->findChildWithID ("ratePanel")->isEnabled(); }
 
+    void loseDriver (const DriverLossCase& loss)
+    {
+        if (loss.lose.isEmpty())
+            return killDriverInARequest();
+        client (loss.lose);
+    }
+
+    void bringDriverBack (const DriverLossCase& loss)
+    {
+        if (loss.restore.isEmpty())
+        {
+            // A new simulator in the same folder.
+            daemon().stop();
+            ASSERT_TRUE (daemon().start());
+            return;
+        }
+        client (loss.restore);
+    }
+
+    // The driver counts a status request when it takes it and holds the reply back for a
+    // while (less than the panel waits): the kill comes once the worker's next request is
+    // taken, and so lands inside it unless this thread falls far behind.
+    void killDriverInARequest()
+    {
+        const pid_t pid = driverProcessId (runtimeFolder());
+        ASSERT_GT (pid, 0);
+        const auto counted = [this] { return static_cast<juce::int64> (state()["driver"]["runCounter"]); };
+        client ("driver", "delay", "200");
+        const auto before = counted();
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
+        while (counted() == before && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::yield();
+        EXPECT_GT (counted(), before) << "the worker sent no request";
+        ::kill (pid, SIGKILL);
+    }
+
     const juce::String connected = utf8 ("已经连上设备驱动,没找到HID设备");
     const juce::String missing = utf8 ("没有连接设备驱动或驱动没有正常安装,没找到HID设备");
     std::unique_ptr<MainContentComponent> main;
@@ -92,39 +144,6 @@ TEST_F (MainContentWithSimulator, StatusRowFollowsTheDriver)
     EXPECT_GT (polls, 0);
 }
 
-TEST_F (MainContentWithSimulator, DriverDownIsALossAndUpReopens)
-{
-    build();
-    ASSERT_TRUE (waitForRunCountAbove (0));
-
-    DebugLog::Capture capture;
-    client ("driver", "down");
-    ASSERT_TRUE (waitFor ("messageLine", missing));
-    EXPECT_TRUE (capture.contains ("main close"));
-    EXPECT_EQ (text ("driverVersion"), "");
-    EXPECT_FALSE (rateBarEnabled());
-
-    client ("driver", "up");
-    ASSERT_TRUE (waitFor ("messageLine", connected));
-    EXPECT_TRUE (capture.contains ("main Open Device success"));
-    EXPECT_TRUE (rateBarEnabled());
-    EXPECT_TRUE (
-        waitFor ("driverVersion", MainContentComponent::versionText (static_cast<int> (state()["driver"]["version"]))));
-}
-
-TEST_F (MainContentWithSimulator, ErrorWordIsALoss)
-{
-    build();
-    ASSERT_TRUE (waitForRunCountAbove (0));
-
-    client ("driver", "error", "3");
-    ASSERT_TRUE (waitFor ("messageLine", missing));
-
-    client ("driver", "error", "0");
-    ASSERT_TRUE (waitFor ("messageLine", connected));
-    EXPECT_TRUE (waitForRunCountAbove (0));
-}
-
 // Every post makes a weak reference to the main content, and the first one creates what
 // they all share. The worker's first post and the message thread's first post come at
 // the same moment here (a held status request released just before the message thread
@@ -143,43 +162,43 @@ TEST (MainContentThreads, FirstPostsOfBothThreadsAtOnce)
     main.stopWatchingDriver();
 }
 
-// A driver that accepts but does not answer in time is a loss; the panel leaves it alone
-// for a moment before it asks again, and takes it back once it answers.
-TEST_F (MainContentWithSimulator, DriverThatStopsAnsweringIsALossUntilItAnswers)
+// Every kind of loss empties the status row, disables the rate bar and names the driver
+// missing; once the driver is back it is opened again (a driver that stopped answering after
+// the panel's back-off), and the main content still goes at once.
+TEST_P (MainContentWithSimulator, DriverLossIsShownAndTheDriverTakenBack)
 {
+    const auto& loss = GetParam();
     build();
     ASSERT_TRUE (waitForRunCountAbove (0));
 
     DebugLog::Capture capture;
-    client ("driver", "delay", "1500");
+    loseDriver (loss);
     ASSERT_TRUE (waitFor ("messageLine", missing));
-    EXPECT_TRUE (capture.lines().joinIntoString ("\n").contains ("did not answer in time"));
     EXPECT_EQ (text ("runCount"), "");
+    EXPECT_EQ (text ("driverVersion"), "");
+    EXPECT_FALSE (rateBarEnabled());
+    EXPECT_TRUE (capture.lines().joinIntoString ("\n").contains (loss.logged));
 
-    client ("driver", "delay", "0");
-    ASSERT_TRUE (waitFor ("messageLine", connected, 8000));
+    bringDriverBack (loss);
+    ASSERT_TRUE (waitFor ("messageLine", connected, 10000));
+    EXPECT_TRUE (capture.contains ("main Open Device success"));
+    EXPECT_TRUE (rateBarEnabled());
     EXPECT_TRUE (waitForRunCountAbove (0));
-}
-
-TEST_F (MainContentWithSimulator, KilledSimulatorIsALossNeverAHang)
-{
-    build();
-    ASSERT_TRUE (waitForRunCountAbove (0));
-
-    const pid_t pid = driverProcessId (runtimeFolder());
-    ASSERT_GT (pid, 0);
-    client ("driver", "delay", "50"); // a kill is then likely to land inside a request
-    MessagePump::flush (120);
-    ::kill (pid, SIGKILL); // while the worker polls
-    ASSERT_TRUE (waitFor ("messageLine", missing));
-
-    // A new simulator in the same folder is found again.
-    daemon().stop();
-    ASSERT_TRUE (daemon().start());
-    ASSERT_TRUE (waitFor ("messageLine", connected, 5000));
+    EXPECT_TRUE (
+        waitFor ("driverVersion", MainContentComponent::versionText (static_cast<int> (state()["driver"]["version"]))));
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
     main.reset();
     RecordProperty ("destruction_ms",
                     juce::String (juce::Time::getMillisecondCounterHiRes() - started, 2).toStdString());
 }
+
+// No prefix: the cases keep the suite's name, by which the thread-sanitizer run picks them.
+INSTANTIATE_TEST_SUITE_P (, MainContentWithSimulator,
+                          ::testing::Values (
+                              DriverLossCase{"Down", {"driver", "down"}, {"driver", "up"}, "main close"},
+                              DriverLossCase{"ErrorWord", {"driver", "error", "3"}, {"driver", "error", "0"}, "main close"},
+                              DriverLossCase{"StopsAnswering", {"driver", "delay", "1500"}, {"driver", "delay", "0"},
+                                             "did not answer in time"},
+                              DriverLossCase{"KilledInARequest", {}, {}, "main close"}),
+                          [] (const ::testing::TestParamInfo<DriverLossCase>& info) { return info.param.name; });

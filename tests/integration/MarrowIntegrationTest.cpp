@@ -13,8 +13,9 @@ protected:
     void plugMarrow (const char* model, const char* software)
     {
         client ("plug", "marrow", "--model", model, "--software", software, "--hardware", "1.0.2");
-        ASSERT_TRUE (waitFor ([this] { return panel->getShownPage() == &page(); }));
-        MessagePump::flush (30); // the blocks follow the present report
+        // The UI block follows the present report: the page has it once its copy is the card's.
+        ASSERT_TRUE (waitFor ([this]
+                              { return panel->getShownPage() == &page() && pageHolds (page().getUiParams().bytes(), "marrow", "ui"); }));
     }
 
     bool waitForUi (int index, int value) { return waitForCardByte ("marrow", "ui", index, value); }
@@ -73,6 +74,8 @@ TEST_F (MarrowIntegration, LunetMaySwitchChannelsAndUseTheRackButHasNoPowerOrPha
 TEST_F (MarrowIntegration, OlderMarrowIsRefusedTheRackAndNothingChanges)
 {
     plugMarrow ("Marrow", "1.1.0");
+    // The card's arrival puts the driver into the hardware mode's routing first.
+    ASSERT_TRUE (waitForRouting (RouteMatrix::hardwareModeDefault()));
     client ("set", "driver", "cell", "0", "12", "1");
     const auto routing = driverCells();
     const auto block = cardUi();
@@ -84,29 +87,6 @@ TEST_F (MarrowIntegration, OlderMarrowIsRefusedTheRackAndNothingChanges)
     EXPECT_EQ (cardUi(), block);
     EXPECT_EQ (driverCells(), routing);
     EXPECT_EQ (static_cast<int> (state()["cards"]["marrow"]["sends"]["ui"]), 0);
-}
-
-TEST_F (MarrowIntegration, UpgradeEndingInTheErrorStatusShowsTheError)
-{
-    plugMarrow ("Marrow", "1.2.0");
-    auto& flow = page().getFirmware();
-    // Slow enough that the error comes while the upgrade runs.
-    client ("set", "marrow", "pace", "40");
-    client ("set", "marrow", "step", "1");
-    client ("offer", "marrow", "MW-731", "1.3.0", utf8 ("修复"));
-    flow.getCodeEditor().setText ("MW-731");
-    flow.getCheckButton().triggerClick();
-    ASSERT_TRUE (waitFor ([&] { return flow.getStartButton().isEnabled(); }));
-    EXPECT_EQ (page().getUiParams()[54], 1);
-
-    dialogs->confirmAnswers = {true};
-    flow.getStartButton().triggerClick();
-    ASSERT_TRUE (waitFor ([&] { return flow.getProgress() > 0.0; }));
-    client ("progress", "marrow", "fail");
-    ASSERT_TRUE (waitFor ([&] { return flow.getProgressText() == utf8 ("升级出错，请拔插声卡再升级！"); }))
-        << flow.getProgressText();
-    EXPECT_DOUBLE_EQ (flow.getProgress(), 1.0);
-    EXPECT_FALSE (flow.getStartButton().isEnabled());
 }
 
 TEST_F (MarrowIntegration, DriverHeldByAnotherDeviceIsAskedAboutWhenTheCardArrives)

@@ -11,17 +11,6 @@ namespace
 {
 using Connection = juce::AudioProcessorGraph::Connection;
 using NodeID = juce::AudioProcessorGraph::NodeID;
-
-std::vector<int> driverCells (const juce::var& state)
-{
-    std::vector<int> cells;
-    const auto* matrix = state["driver"]["matrix"].getArray();
-    for (int i = 0; matrix != nullptr && i < matrix->size(); ++i)
-        if (static_cast<int> ((*matrix)[i]) != 0)
-            cells.push_back (i);
-    return cells;
-}
-
 } // namespace
 
 class RouteDriverTest : public SimulatorFixture
@@ -37,7 +26,7 @@ TEST_F (RouteDriverTest, GraphChangeIsSentAndReadBack)
     ASSERT_TRUE (editor.connect ({{NodeID (2), 0}, {NodeID (6), 1}}));
     ASSERT_TRUE (editor.connect ({{NodeID (5), 7}, {NodeID (1), 11}}));
     ASSERT_TRUE (editor.sendRoutesToDriver (channel));
-    EXPECT_EQ (driverCells (state()), (std::vector<int>{335, 588}));
+    EXPECT_EQ (driverCells(), (std::vector<int>{335, 588}));
 
     // The card changes a route on its own; a second graph follows the driver.
     client ("set", "driver", "cell", "0", "12", "1");
@@ -56,7 +45,7 @@ TEST_F (RouteDriverTest, DefaultMatricesAsTheDriverStoresThem)
     for (const auto& matrix : {RouteMatrix::hardwareModeDefault(), RouteMatrix::softwareModeDefault()})
     {
         ASSERT_TRUE (RouteGraph::sendRouteMatrix (channel, matrix));
-        EXPECT_EQ (driverCells (state()), matrix.connectedCells());
+        EXPECT_EQ (driverCells(), matrix.connectedCells());
     }
 }
 

@@ -11,17 +11,6 @@
 class RoutingModePageFixture : public HardwarePageFixture
 {
 protected:
-    // The set cells of the driver's routing matrix (column + 28 x row), in order.
-    std::vector<int> driverCells()
-    {
-        std::vector<int> cells;
-        const auto snapshot = state();
-        if (const auto* connected = snapshot["driver"]["connected"].getArray())
-            for (const auto& cell : *connected)
-                cells.push_back (static_cast<int> (cell[1]) + RouteMatrix::side * static_cast<int> (cell[0]));
-        return cells;
-    }
-
     bool waitForRouting (const RouteMatrix& matrix)
     {
         return waitFor ([&] { return driverCells() == matrix.connectedCells(); });

@@ -36,15 +36,6 @@ protected:
     juce::Slider& slider (const char* id) { return deep<juce::Slider> (*page, id); }
     int driverField (const char* name) { return static_cast<int> (state()["driver"][name]); }
 
-    std::vector<std::pair<int, int>> connected()
-    {
-        std::vector<std::pair<int, int>> cells;
-        const auto whole = state();
-        if (const auto* list = whole["driver"]["connected"].getArray())
-            for (const auto& entry : *list)
-                cells.emplace_back (static_cast<int> (entry[0]), static_cast<int> (entry[1]));
-        return cells;
-    }
 
     // A drag as the framework delivers it: one value change per step, the message loop
     // running between steps.
@@ -86,7 +77,7 @@ TEST_F (SlowDriver, VerinDuckingChangeLeavesSwitchesAndCellsAsTheyWere)
     for (const auto& [row, column] : std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {12, 20}, {27, 27}})
         client ("set", "driver", "cell", row, column, 1);
     build ("4776", "verinPage");
-    const auto cellsBefore = connected();
+    const auto cellsBefore = driverConnections();
     ASSERT_EQ (cellsBefore.size(), 4u);
     auto& switch1 = deep<juce::ComboBox> (*page, "routeSwitch1");
     auto& switch5 = deep<juce::ComboBox> (*page, "routeSwitch5");
@@ -104,7 +95,7 @@ TEST_F (SlowDriver, VerinDuckingChangeLeavesSwitchesAndCellsAsTheyWere)
     ASSERT_TRUE (MessagePump::runUntil ([&] { return driverField ("duckingOn") == 1; }, 15000));
     MessagePump::flush (1500); // the page's refreshes come back
 
-    EXPECT_EQ (connected(), cellsBefore);
+    EXPECT_EQ (driverConnections(), cellsBefore);
     for (int number = 1; number <= 8; ++number)
         EXPECT_EQ (deep<juce::ComboBox> (*page, "routeSwitch" + juce::String (number)).getSelectedId(),
                    switchesBefore[static_cast<size_t> (number - 1)])

@@ -32,14 +32,7 @@ protected:
 
     VerinProHardware& page() { return panel->getPage<VerinProHardware>(); }
 
-    std::vector<uint8_t> cardBytes (const char* block)
-    {
-        const auto hex = state()["cards"]["verinp"][block].toString();
-        std::vector<uint8_t> bytes;
-        for (int i = 0; i + 1 < hex.length(); i += 2)
-            bytes.push_back (static_cast<uint8_t> (hex.substring (i, i + 2).getHexValue32()));
-        return bytes;
-    }
+    std::vector<uint8_t> cardBytes (const char* block) { return cardBlock ("verinp", block); }
 
     std::vector<uint8_t> pageRecord() { return bytesOf (page().getBlocks().currentRecord()); }
 

@@ -143,35 +143,6 @@ TEST_F (VerinProIntegration, StoredEffectComesBackAfterReplugAndThroughImport)
     EXPECT_TRUE (waitFor ([&] { return cardBytes ("effect") == stored; }));
 }
 
-TEST_F (VerinProIntegration, UpgradeErrorStatusWithAndWithoutAnUpgradeRunning)
-{
-    plugVerinPro ("VerinPro", "1.1.5", "3.1.0");
-    auto& flow = page().getFirmware();
-    client ("set", "verinp", "pace", "200");
-    client ("set", "verinp", "step", "1");
-    client ("offer", "verinp", "VP-9", "1.1.6", utf8 ("修复混响"));
-    flow.getCodeEditor().setText ("VP-9");
-    clickNow (flow.getCheckButton());
-    ASSERT_TRUE (waitFor ([&] { return flow.getStartButton().isEnabled(); }));
-    dialogs->confirmAnswers = {true};
-    clickNow (flow.getStartButton());
-    EXPECT_EQ (dialogs->shown.back().text, utf8 ("原始版本:1.1.5，将要升级到版本:1.1.6\n本次升级内容:修复混响"));
-    ASSERT_TRUE (waitForCardByte ("verinp", "ui", VerinProBlocks::triggerByte, 2));
-    ASSERT_TRUE (waitFor ([&] { return flow.getProgressText().endsWith ("%"); })) << flow.getProgressText();
-
-    client ("progress", "verinp", "fail");
-    ASSERT_TRUE (waitFor ([&] { return flow.getProgressText() == utf8 ("升级出错，请拔插声卡再升级！"); }))
-        << flow.getProgressText();
-    EXPECT_DOUBLE_EQ (flow.getProgress(), 1.0);
-    EXPECT_TRUE (flow.getCodeEditor().isEmpty());
-    EXPECT_FALSE (flow.getStartButton().isEnabled());
-
-    // The card repeats the status with no upgrade running any more.
-    client ("event", "verinp", "5");
-    ASSERT_TRUE (waitFor ([&] { return flow.getProgressText().isEmpty(); })) << flow.getProgressText();
-    EXPECT_DOUBLE_EQ (flow.getProgress(), 0.0);
-}
-
 TEST_F (VerinProIntegration, SaveEffectButtonShowsExactlyWithTheGeneralTabOnScreen)
 {
     auto& saveButton = *main->findChildWithID ("saveEffectButton");

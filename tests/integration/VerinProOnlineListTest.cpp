@@ -117,7 +117,9 @@ TEST_F (VerinProOnlineList, EachGenerationFetchesItsListAndCachesItInItsListFile
 
 TEST_F (VerinProOnlineList, FailedDownloadWarnsAndLetsTheUserTryAgain)
 {
-    useServers (TlsLoopback::freePort(), TlsLoopback::freePort());
+    const TlsLoopback::BoundPort primary (TlsLoopback::BoundPort::Kind::refusing);
+    const TlsLoopback::BoundPort fallback (TlsLoopback::BoundPort::Kind::refusing);
+    useServers (primary.port(), fallback.port());
     plugVerinPro ("VerinPro", "1.1.5", "3.1.0");
     for (int attempt = 1; attempt <= 2; ++attempt)
     {

@@ -168,15 +168,6 @@ void SoakFixture::expectDriverRecovers()
     auto& routing = dynamic_cast<GraphEditorPanel&> (mainChild ("routingPage"));
     if (!routing.isVisible())
         dynamic_cast<juce::Button&> (mainChild ("routingButton")).triggerClick();
-    const auto driverCells = [this]
-    {
-        std::vector<int> cells;
-        const auto whole = state();
-        if (const auto* list = whole["driver"]["connected"].getArray())
-            for (const auto& cell : *list)
-                cells.push_back (static_cast<int> (cell[1]) + RouteMatrix::side * static_cast<int> (cell[0]));
-        return cells;
-    };
     EXPECT_TRUE (waitFor (
         [&] {
             return !routing.isDragging() &&

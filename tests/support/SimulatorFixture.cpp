@@ -196,3 +196,24 @@ juce::var SimulatorFixture::state()
 {
     return running->state();
 }
+
+std::vector<std::pair<int, int>> SimulatorFixture::driverConnections()
+{
+    std::vector<std::pair<int, int>> cells;
+    const auto whole = state();
+    if (const auto* list = whole["driver"]["connected"].getArray())
+        for (const auto& entry : *list)
+            cells.emplace_back (static_cast<int> (entry[0]), static_cast<int> (entry[1]));
+    return cells;
+}
+
+std::vector<int> SimulatorFixture::driverCells()
+{
+    std::vector<int> cells;
+    const auto whole = state();
+    const auto* matrix = whole["driver"]["matrix"].getArray();
+    for (int i = 0; matrix != nullptr && i < matrix->size(); ++i)
+        if (static_cast<int> ((*matrix)[i]) != 0)
+            cells.push_back (i);
+    return cells;
+}

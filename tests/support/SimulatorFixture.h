@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/types.h>
 
 // Runs the card-and-driver simulator for a test: a daemon of the built program folder in a
@@ -68,6 +70,11 @@ protected:
 
     // The daemon's whole state, parsed.
     juce::var state();
+
+    // [row, column] of every set cell of the driver's routing matrix, in order.
+    std::vector<std::pair<int, int>> driverConnections();
+    // The same cells as indexes of the whole matrix (row after row), in order.
+    std::vector<int> driverCells();
 
     Daemon& daemon() { return *running; }
     juce::File runtimeFolder() const { return running->folder(); }

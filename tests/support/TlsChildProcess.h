@@ -14,7 +14,21 @@
 class TlsChildProcess
 {
 public:
+    struct Options
+    {
+        // Open descriptors the program inherits under the same numbers (listening sockets
+        // handed over); no other descriptor of the test reaches it.
+        std::vector<int> handedOver;
+        // "NAME=value" entries added to the test's environment.
+        std::vector<std::string> environment;
+        // The program in a process group of its own, stopped as a whole: for a program
+        // that starts processes of its own.
+        bool ownGroup = false;
+    };
+
     TlsChildProcess (const std::vector<std::string>& arguments, const juce::File& folder, const juce::File& log);
+    TlsChildProcess (const std::vector<std::string>& arguments, const juce::File& folder, const juce::File& log,
+                     const Options& options);
     ~TlsChildProcess();
 
     TlsChildProcess (const TlsChildProcess&) = delete;
@@ -24,5 +38,8 @@ public:
     void stop();
 
 private:
+    void signal (int number);
+
     pid_t pid = -1;
+    bool group = false;
 };

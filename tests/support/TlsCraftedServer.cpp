@@ -49,11 +49,27 @@ TlsCraftedServer::TlsCraftedServer (const TlsTestCa::Leaf& identity, std::vector
 
 TlsCraftedServer::~TlsCraftedServer()
 {
-    stopping = true;
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        stopping = true;
+    }
+    quietEnds.notify_all();
     if (thread.joinable())
         thread.join();
+    // The accepting thread has ended: no server is added any more.
+    for (auto& server : servers)
+        server.join();
     close (listener);
     SSL_CTX_free (context);
+}
+
+void TlsCraftedServer::release()
+{
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        released = true;
+    }
+    quietEnds.notify_all();
 }
 
 std::vector<std::string> TlsCraftedServer::requests() const
@@ -64,8 +80,6 @@ std::vector<std::string> TlsCraftedServer::requests() const
 
 void TlsCraftedServer::run()
 {
-    // A client that gave up must not kill the test process when the script writes on.
-    blockSigpipeOnThisThread();
     while (!stopping)
     {
         pollfd ready{listener, POLLIN, 0};
@@ -75,8 +89,15 @@ void TlsCraftedServer::run()
         if (client < 0)
             continue;
         ++accepted;
-        serve (client);
-        close (client);
+        const std::lock_guard<std::mutex> guard (lock);
+        servers.emplace_back (
+            [this, client]
+            {
+                // A client that gave up must not kill the test process when the script writes on.
+                blockSigpipeOnThisThread();
+                serve (client);
+                close (client);
+            });
     }
 }
 
@@ -127,15 +148,12 @@ bool TlsCraftedServer::play (SSL* session)
                     return false;
                 break;
             case Step::Kind::stall:
-                while (!stopping)
-                    std::this_thread::sleep_for (std::chrono::milliseconds (10));
+                waitWhileQuiet (false);
                 return false;
             case Step::Kind::cut:
                 return false;
             case Step::Kind::hold:
-                while (!stopping && !released)
-                    std::this_thread::sleep_for (std::chrono::milliseconds (10));
-                if (stopping)
+                if (!waitWhileQuiet (true))
                     return false;
                 break;
         }
@@ -153,4 +171,11 @@ bool TlsCraftedServer::trickle (SSL* session, const Step& step)
         std::this_thread::sleep_for (std::chrono::milliseconds (step.pauseMs));
     }
     return true;
+}
+
+bool TlsCraftedServer::waitWhileQuiet (bool untilReleased)
+{
+    std::unique_lock<std::mutex> guard (lock);
+    quietEnds.wait (guard, [&] { return stopping || (untilReleased && released); });
+    return !stopping;
 }

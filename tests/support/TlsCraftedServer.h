@@ -6,14 +6,16 @@
 #include <openssl/ssl.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-// A TLS server on a free loopback port that answers every connection with a script of
-// crafted reply pieces: well-formed, chunked, compressed, cut short or stalled. It keeps
-// the request texts it received. It stops, and stops stalling, when it is destroyed.
+// A TLS server on a loopback port of its own choosing that answers every connection with a
+// script of crafted reply pieces: well-formed, chunked, compressed, cut short or stalled.
+// Connections are served side by side, each on a thread of its own. It keeps the request
+// texts it received. It stops, and stops stalling, when it is destroyed.
 class TlsCraftedServer
 {
 public:
@@ -47,7 +49,7 @@ public:
 
     int port() const { return listeningPort; }
     // Lets every connection waiting at a hold step go on.
-    void release() { released = true; }
+    void release();
     int connections() const { return accepted; }
     std::vector<std::string> requests() const;
 
@@ -57,15 +59,19 @@ private:
     bool readRequest (SSL* session);
     bool play (SSL* session);
     bool trickle (SSL* session, const Step& step);
+    // Waits until the server stops or, when `untilReleased`, is released; true if released.
+    bool waitWhileQuiet (bool untilReleased);
 
     const std::vector<Step> script;
     SSL_CTX* context = nullptr;
     int listener = -1;
     int listeningPort = -1;
     std::atomic<bool> stopping{false};
-    std::atomic<bool> released{false};
     std::atomic<int> accepted{0};
-    mutable std::mutex lock; // guards received
+    mutable std::mutex lock; // guards received, released and servers
+    std::condition_variable quietEnds;
+    bool released = false;
     std::vector<std::string> received;
+    std::vector<std::thread> servers;
     std::thread thread;
 };

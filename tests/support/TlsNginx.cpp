@@ -1,20 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TlsNginx.h"
 
-#include "support/TlsLoopback.h"
+#include <pwd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace
+{
+// The test's own user name: the worker runs as that user and reads what the test wrote.
+juce::String userName()
+{
+    const auto* entry = getpwuid (geteuid());
+    return entry != nullptr ? juce::String (entry->pw_name) : juce::String ("nobody");
+}
+} // namespace
 
 TlsNginx::TlsNginx (const juce::File& prefix, const juce::File& documents, const TlsTestCa::Leaf& identity)
-    : plain (TlsLoopback::freePort()), gzip (TlsLoopback::freePort())
 {
+    if (plain.port() < 0 || gzip.port() < 0)
+        return;
     prefix.createDirectory();
     const auto configuration = writeConfiguration (prefix, documents, identity);
     const auto errorLog = prefix.getChildFile ("error.log");
-    process = std::make_unique<TlsChildProcess> (
-        std::vector<std::string>{"nginx", "-p", prefix.getFullPathName().toStdString(), "-c",
-                                 configuration.getFullPathName().toStdString(), "-e",
-                                 errorLog.getFullPathName().toStdString()},
-        prefix, prefix.getChildFile ("output.log"));
-    ready = TlsLoopback::waitForListener (plain) && TlsLoopback::waitForListener (gzip) && process->isRunning();
+    const auto pidFile = prefix.getChildFile ("nginx.pid");
+    pidFile.deleteFile();
+
+    // nginx takes open listening sockets from the NGINX variable only with its master
+    // process, which starts a worker: the two are stopped as one process group. Run as root,
+    // the test makes nginx the first process of a process namespace of its own, so that the
+    // worker also dies when the test is killed outright.
+    std::vector<std::string> command;
+    if (geteuid() == 0)
+        command = {"unshare", "--pid", "--fork", "--kill-child"};
+    for (const auto& argument :
+         {std::string ("nginx"), std::string ("-p"), prefix.getFullPathName().toStdString(), std::string ("-c"),
+          configuration.getFullPathName().toStdString(), std::string ("-e"), errorLog.getFullPathName().toStdString()})
+        command.push_back (argument);
+    TlsChildProcess::Options options;
+    options.handedOver = {plain.descriptor(), gzip.descriptor()};
+    options.environment = {"NGINX=" + std::to_string (plain.descriptor()) + ";" + std::to_string (gzip.descriptor()) +
+                           ";"};
+    options.ownGroup = true;
+    process = std::make_unique<TlsChildProcess> (command, prefix, prefix.getChildFile ("output.log"), options);
+
+    // The pid file is written once the configuration is read and the sockets taken.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    while (process->isRunning() && !pidFile.existsAsFile() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    ready = pidFile.existsAsFile() && process->isRunning();
 }
 
 juce::File TlsNginx::writeConfiguration (const juce::File& prefix, const juce::File& documents,
@@ -26,8 +62,9 @@ juce::File TlsNginx::writeConfiguration (const juce::File& prefix, const juce::F
 
     juce::String text;
     text << "daemon off;\n"
-         << "master_process off;\n"
+         << "master_process on;\n"
          << "worker_processes 1;\n"
+         << "user " << userName() << ";\n"
          << "pid " << path (prefix.getChildFile ("nginx.pid")) << ";\n"
          << "error_log " << path (prefix.getChildFile ("error.log")) << " warn;\n"
          << "events { worker_connections 64; }\n"
@@ -43,8 +80,8 @@ juce::File TlsNginx::writeConfiguration (const juce::File& prefix, const juce::F
          << "  ssl_certificate " << path (identity.certificate) << ";\n"
          << "  ssl_certificate_key " << path (identity.key) << ";\n"
          << "  root " << path (documents) << ";\n"
-         << "  server { listen 127.0.0.1:" << plain << " ssl; gzip off; }\n"
-         << "  server { listen 127.0.0.1:" << gzip << " ssl; gzip on; gzip_types application/xml; "
+         << "  server { listen 127.0.0.1:" << plain.port() << " ssl; gzip off; }\n"
+         << "  server { listen 127.0.0.1:" << gzip.port() << " ssl; gzip on; gzip_types application/xml; "
          << "gzip_min_length 0; }\n"
          << "}\n";
     const auto configuration = prefix.getChildFile ("nginx.conf");

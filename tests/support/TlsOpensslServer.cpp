@@ -1,15 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TlsOpensslServer.h"
 
-#include "support/TlsLoopback.h"
+#include <chrono>
+#include <thread>
+
+namespace
+{
+// The port of the server's "ACCEPT 127.0.0.1:PORT" line, written once it listens; -1 until then.
+int acceptedPort (const juce::File& log)
+{
+    for (const auto& line : juce::StringArray::fromLines (log.loadFileAsString()))
+        if (line.startsWith ("ACCEPT 127.0.0.1:"))
+            return line.fromLastOccurrenceOf (":", false, false).getIntValue();
+    return -1;
+}
+} // namespace
 
 TlsOpensslServer::TlsOpensslServer (const juce::File& documents, const TlsTestCa::Leaf& identity, const juce::File& log)
-    : listeningPort (TlsLoopback::freePort())
 {
+    log.deleteFile();
     process = std::make_unique<TlsChildProcess> (
-        std::vector<std::string>{
-            "openssl", "s_server", "-quiet", "-WWW", "-accept", "127.0.0.1:" + std::to_string (listeningPort), "-cert",
-            identity.certificate.getFullPathName().toStdString(), "-key", identity.key.getFullPathName().toStdString()},
+        std::vector<std::string>{"openssl", "s_server", "-WWW", "-accept", "127.0.0.1:0", "-cert",
+                                 identity.certificate.getFullPathName().toStdString(), "-key",
+                                 identity.key.getFullPathName().toStdString()},
         documents, log);
-    ready = TlsLoopback::waitForListener (listeningPort) && process->isRunning();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    while (process->isRunning() && std::chrono::steady_clock::now() < end)
+    {
+        if ((listeningPort = acceptedPort (log)) > 0)
+            return;
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    }
 }

@@ -6,18 +6,18 @@
 
 #include <memory>
 
-// `openssl s_server` serving the files of a folder over TLS on a free loopback port.
+// `openssl s_server` serving the files of a folder over TLS on a loopback port it chooses
+// itself and names in its log.
 class TlsOpensslServer
 {
 public:
     TlsOpensslServer (const juce::File& documents, const TlsTestCa::Leaf& identity, const juce::File& log);
 
     // True once the server accepts connections.
-    bool isReady() const { return ready; }
+    bool isReady() const { return listeningPort > 0; }
     int port() const { return listeningPort; }
 
 private:
-    int listeningPort;
     std::unique_ptr<TlsChildProcess> process;
-    bool ready = false;
+    int listeningPort = -1;
 };

@@ -75,7 +75,11 @@ int listenAt (const juce::File& file, int backlog)
     return fd;
 }
 
-// Interrupts one thread with a signal whose handler does nothing, as a profiler or a
+// Signals the storm's handler has taken; lock-free, so the handler may count them.
+std::atomic<int> signalsTaken{0};
+static_assert (std::atomic<int>::is_always_lock_free);
+
+// Interrupts one thread with a signal whose handler only counts it, as a profiler or a
 // debugger would, until stopped. The handler stays: a signal may still be on its way.
 class SignalStorm
 {
@@ -85,7 +89,7 @@ public:
         struct sigaction action
         {
         };
-        action.sa_handler = [] (int) {};
+        action.sa_handler = [] (int) { ++signalsTaken; };
         sigemptyset (&action.sa_mask);
         action.sa_flags = 0; // no SA_RESTART: waits end with EINTR
         ::sigaction (SIGUSR1, &action, nullptr);
@@ -401,7 +405,11 @@ TEST (DriverChannelSocket, SignalsDuringARequestAreNoLoss)
         connection,
         [&]
         {
-            std::this_thread::sleep_for (std::chrono::milliseconds (60)); // a few signals land first
+            // A few signals land on the waiting request before the reply comes.
+            const int before = signalsTaken;
+            for (int waited = 0; signalsTaken < before + 20 && waited < 10000; waited += 5)
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            EXPECT_GE (signalsTaken, before + 20) << "the storm never reached the request";
             answering.reply (1, std::vector<uint8_t> (128, 7));
         },
         [] {});

@@ -235,7 +235,7 @@ TEST_F (RequestsFixture, StatusIsPostedOnlyWhenItChanges)
 {
     start (true);
     ASSERT_TRUE (MessagePump::runUntil ([&] { return world->requestCount() >= 6; }));
-    MessagePump::flush (20);
+    settle(); // every poll so far has posted what it had to
     EXPECT_EQ (recorder.count (MsgType::driverStatus), 1) << "five polls of the same status: one message";
 
     world->setStatusWord (40, 9); // the run counter moves
@@ -312,13 +312,13 @@ TEST_F (RequestsFixture, StopDropsWhatWasNotSentWhileARequestIsHeld)
         });
     requests->stop();
     releaser.join();
-    MessagePump::flush (20);
+    ASSERT_TRUE (MessagePump::runQueued());
     EXPECT_EQ (sent(), std::vector<std::string>{"set 3: 1 0 0"});
     EXPECT_EQ (replies, 0) << "no reply after the close";
     EXPECT_FALSE (requests->isOpen());
 
     set (client, DriverParam::latency, {5});
-    MessagePump::flush (20);
+    ASSERT_TRUE (MessagePump::runQueued());
     EXPECT_EQ (sent().size(), 1u) << "nothing is taken after the close";
 }
 

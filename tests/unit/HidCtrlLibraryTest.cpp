@@ -85,7 +85,7 @@ TEST (HidCallbackRegistry, EachModelsCallbackReachesOnlyItsPage)
     HidCallbackRegistry::callbackFor (CardModel::tamsel) (2);
     HidCallbackRegistry::callbackFor (CardModel::verin) (-3);
     HidCallbackRegistry::callbackFor (CardModel::marrow) (3); // nobody registered
-    MessagePump::flush (10);
+    ASSERT_TRUE (MessagePump::runQueued());
     EXPECT_EQ (tamsel.codes, std::vector<int> ({2}));
     EXPECT_EQ (verin.codes, std::vector<int> ({-3})) << "the signed code is widened";
 }
@@ -100,7 +100,7 @@ TEST (HidCallbackRegistry, OnlyTheRegisteredPageCanWithdraw)
         EXPECT_TRUE (HidCallbackRegistry::isRegistered (CardModel::korvo, second));
     }
     HidCallbackRegistry::callbackFor (CardModel::korvo) (4);
-    MessagePump::flush (10);
+    ASSERT_TRUE (MessagePump::runQueued());
     EXPECT_TRUE (first.codes.empty());
 }
 
@@ -115,11 +115,11 @@ TEST (HidCallbackRegistry, AnEventAfterThePageWentReachesNoPageNowOrLater)
     Recipient bystander (CardModel::tamsel);
     HidCallbackRegistry::callbackFor (CardModel::verin) (3);
     Recipient next (CardModel::verin);
-    MessagePump::flush (10);
+    ASSERT_TRUE (MessagePump::runQueued());
     EXPECT_TRUE (next.codes.empty()) << "the event of no page was kept for the next one";
     EXPECT_TRUE (bystander.codes.empty()) << "the event went to another model's page";
     HidCallbackRegistry::callbackFor (CardModel::verin) (2);
-    MessagePump::flush (10);
+    ASSERT_TRUE (MessagePump::runQueued());
     EXPECT_EQ (next.codes, std::vector<int> ({2})) << "the page that came next gets the events after it came";
 }
 

@@ -2,6 +2,7 @@
 // The host-name look-up of the effect-server client is bounded like the connection.
 #include "presets/HttpHostLookup.h"
 #include "presets/HttpConnection.h"
+#include "support/TlsLoopback.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <netinet/in.h>
-#include <unistd.h>
 
 namespace
 {
@@ -71,21 +71,14 @@ TEST (HttpHostLookup, HangingNameServiceIsLeftBehind)
 
 TEST (HttpConnection, ConnectsOrFailsWithinItsTime)
 {
-    const int listener = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-    socklen_t length = sizeof (address);
-    ASSERT_EQ (::bind (listener, reinterpret_cast<sockaddr*> (&address), sizeof (address)), 0);
-    ASSERT_EQ (::listen (listener, 4), 0);
-    ASSERT_EQ (::getsockname (listener, reinterpret_cast<sockaddr*> (&address), &length), 0);
-    const int port = ntohs (address.sin_port);
-
-    const HttpConnection connected ("127.0.0.1", port, 5000);
+    const TlsLoopback::BoundPort listening (TlsLoopback::BoundPort::Kind::listening);
+    ASSERT_GT (listening.port(), 0);
+    const HttpConnection connected ("127.0.0.1", listening.port(), 5000);
     EXPECT_TRUE (connected.isConnected());
-    ::close (listener);
 
-    const HttpConnection refused ("127.0.0.1", port, 5000);
+    const TlsLoopback::BoundPort refusing (TlsLoopback::BoundPort::Kind::refusing);
+    ASSERT_GT (refusing.port(), 0);
+    const HttpConnection refused ("127.0.0.1", refusing.port(), 5000);
     EXPECT_FALSE (refused.isConnected());
     EXPECT_EQ (refused.handle(), -1);
 }

@@ -222,7 +222,7 @@ TEST_F (VerinPageFixture, RefreshShowsWholePairsAndKeepsHalfSetOnes)
     EXPECT_EQ (routeSwitch (1).getSelectedId(), VerinSoftPanel::itemOff);
     EXPECT_EQ (routeSwitch (6).getSelectedId(), VerinSoftPanel::itemOn);
 
-    MessagePump::flush (20);
+    ASSERT_TRUE (MessagePump::runQueued());
     settle();
     EXPECT_TRUE (driver.routeWrites.empty()) << "a refresh writes nothing";
     EXPECT_TRUE (driver.sets.empty());
