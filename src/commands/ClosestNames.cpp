@@ -9,7 +9,8 @@ namespace
 std::vector<juce::juce_wchar> characters (const juce::String& text)
 {
     std::vector<juce::juce_wchar> chars;
-    for (auto c = text.toLowerCase().getCharPointer(); !c.isEmpty(); ++c)
+    const auto lower = text.toLowerCase();
+    for (auto c = lower.getCharPointer(); !c.isEmpty(); ++c)
         chars.push_back (*c);
     return chars;
 }

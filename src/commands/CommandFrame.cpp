@@ -75,9 +75,17 @@ std::optional<juce::String> CommandFrame::utf8Text (const uint8_t* bytes, size_t
     if (std::find (chars, chars + count, '\0') != chars + count ||
         !juce::CharPointer_UTF8::isValidString (chars, static_cast<int> (count)))
         return std::nullopt;
-    // Only the one encoding of each character: an overlong form could hide a zero.
-    auto text = juce::String::fromUTF8 (chars, static_cast<int> (count));
-    if (text.toStdString() != std::string (chars, count))
+    // Only the shortest encoding of each character, and no surrogates: an overlong form
+    // could hide a zero or a control character from a check made on the bytes.
+    size_t shortest = 0;
+    for (juce::CharPointer_UTF8 c (chars); c.getAddress() < chars + count; ++c)
+    {
+        const auto character = *c;
+        if (character == 0 || (character >= 0xd800 && character <= 0xdfff))
+            return std::nullopt;
+        shortest += juce::CharPointer_UTF8::getBytesRequiredFor (character);
+    }
+    if (shortest != count)
         return std::nullopt;
-    return text;
+    return juce::String::fromUTF8 (chars, static_cast<int> (count));
 }

@@ -38,10 +38,13 @@ CommandLine::Parsed CommandLine::usage (const juce::String& error)
 
 CommandLine::Parsed CommandLine::parse (const juce::StringArray& arguments)
 {
-    if (arguments.contains ("--help") || arguments.contains ("-h"))
-        return Parsed{.mode = Mode::help};
-
     Parsed parsed;
+    if (arguments.contains ("--help") || arguments.contains ("-h"))
+    {
+        parsed.mode = Mode::help;
+        return parsed;
+    }
+
     for (int i = 0; i < arguments.size(); ++i)
     {
         const auto& argument = arguments[i];

@@ -14,6 +14,11 @@
 
 namespace
 {
+juce::String systemError (int error)
+{
+    return juce::String::fromUTF8 (std::strerror (error));
+}
+
 // connect() and a peer that never reads must not hold a caller.
 constexpr int connectTimeoutMs = 2000;
 
@@ -81,7 +86,7 @@ std::unique_ptr<CommandChannel> CommandChannel::open (juce::String& why)
     const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
     {
-        why = juce::String ("no socket: ") + std::strerror (errno);
+        why = juce::String ("no socket: ") + systemError (errno);
         return nullptr;
     }
     // Only the holder of the single-instance lock gets here: a socket file left there is
@@ -91,7 +96,7 @@ std::unique_ptr<CommandChannel> CommandChannel::open (juce::String& why)
     if (::bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0 ||
         ::chmod (path.toRawUTF8(), 0600) != 0 || ::listen (fd, 8) != 0)
     {
-        why = "cannot listen at " + path + ": " + std::strerror (errno);
+        why = "cannot listen at " + path + ": " + systemError (errno);
         ::close (fd);
         return nullptr;
     }
@@ -117,7 +122,7 @@ CommandChannel::Dialled CommandChannel::connect()
     const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
     {
-        result.why = juce::String ("no socket: ") + std::strerror (errno);
+        result.why = juce::String ("no socket: ") + systemError (errno);
         return result;
     }
     // The send time-out also bounds connect(): a panel whose queue is full must not hold us.
@@ -130,7 +135,7 @@ CommandChannel::Dialled CommandChannel::connect()
         ::close (fd);
         result.noPanel = error == ENOENT || error == ECONNREFUSED;
         if (!result.noPanel)
-            result.why = "cannot reach the panel at " + path + ": " + std::strerror (error);
+            result.why = "cannot reach the panel at " + path + ": " + systemError (error);
         return result;
     }
     if (!peerIsSameUser (fd))

@@ -43,7 +43,9 @@ protected:
         for (auto& w : words)
             argv.push_back (w.data());
         argv.push_back (nullptr);
-        const auto homePath = home.getFile().getFullPathName().toStdString();
+        const auto home = runtimeFolder().getChildFile ("home");
+        home.createDirectory();
+        const auto homePath = home.getFullPathName().toStdString();
 
         const pid_t child = ::fork();
         if (child == 0)
@@ -110,7 +112,6 @@ protected:
         return alike == 2 ? last : juce::Image();
     }
 
-    juce::TemporaryFile home;
     int runs = 0;
 };
 

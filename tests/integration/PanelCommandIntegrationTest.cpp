@@ -4,8 +4,10 @@
 // its button or box does, is refused when the card cannot do it, and never for another user.
 #include "app/CommandPerformer.h"
 #include "commands/CommandForwarder.h"
+#include "commands/CommandLine.h"
 #include "integration/VerinProFixture.h"
 #include "panels/driver/RatePanel.h"
+#include "platform/DebugLog.h"
 #include "presets/FactoryPresets.h"
 
 #include <future>
@@ -244,7 +246,7 @@ TEST_F (PanelCommandIntegration, AnotherUsersCommandIsRefused)
                 ::_exit (3);
             if (::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0)
                 ::_exit (2);
-            if (::write (fd, request.data(), request.size()) < 0)
+            if (::send (fd, request.data(), request.size(), MSG_NOSIGNAL) < 0)
                 ::_exit (0);
             char byte = 0;
             ::_exit (::read (fd, &byte, 1) > 0 ? 1 : 0);

@@ -178,9 +178,9 @@ TEST (PanelCommand, RepliesKeepTheirLineAndOutput)
     EXPECT_EQ (back->output, reply.output);
 
     // A listing longer than a reply ends with its last whole line.
-    juce::String lines;
-    while (lines.getNumBytesAsUTF8() <= CommandFrame::maxReplyBytes)
-        lines << utf8 ("出厂专业效果") << "\n";
+    const auto line = utf8 ("出厂专业效果\n");
+    const auto lines = juce::String::repeatedString (
+        line, static_cast<int> (CommandFrame::maxReplyBytes / line.getNumBytesAsUTF8()) + 1);
     const auto cut = CommandFrame::decodeReply (
         readBack (CommandFrame::encodeReply (CommandReply::done ("many", lines)), CommandFrame::maxReplyBytes));
     ASSERT_TRUE (cut.has_value());
