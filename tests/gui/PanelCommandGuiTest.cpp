@@ -18,7 +18,7 @@
 
 namespace
 {
-struct Run
+struct ProgramRun
 {
     int status = -1;
     juce::String out, err;
@@ -29,7 +29,7 @@ class PanelCommandGui : public EndToEndGui
 protected:
     // `sorell-panel` with the arguments, as a hotkey tool starts it: in the test's runtime
     // folder, with a home of its own; waits for it to end.
-    Run runProgram (const juce::StringArray& arguments)
+    ProgramRun runProgram (const juce::StringArray& arguments)
     {
         const auto program = juce::File (SORELL_TEST_PROGRAM_DIR).getChildFile ("sorell-panel").getFullPathName();
         const auto artifacts = juce::File (SORELL_TEST_ARTIFACTS_DIR);
@@ -56,7 +56,7 @@ protected:
             ::execv (argv[0], argv.data());
             ::_exit (127);
         }
-        Run run;
+        ProgramRun run;
         int status = 0;
         if (!waitFor ([&] { return ::waitpid (child, &status, WNOHANG) == child; }, 90000))
         {
@@ -95,12 +95,13 @@ protected:
             { return matchingPixels (shot, line, [] (juce::Colour c) { return c.getBrightness() > 0.9f; }) > 20; });
     }
 
-    // The first of three screenshots in a row that look alike and meet the condition.
+    // The first of three screenshots in a row that meet the condition and look alike above
+    // the status row (whose run count goes on counting).
     juce::Image settled (const juce::String& name, const std::function<bool (const juce::Image&)>& condition)
     {
         juce::Image last;
         int alike = 0;
-        const auto content = juce::Rectangle<int> (PageGeometry::windowWidth, PageGeometry::windowHeight);
+        const auto content = juce::Rectangle<int> (PageGeometry::windowWidth, PageGeometry::pageArea.getBottom());
         waitFor (
             [&]
             {
