@@ -102,7 +102,7 @@ std::optional<CommandReply> CommandPerformer::attempt (const PanelCommand& comma
     // The user could click nothing else either; a command must not run inside the dialog.
     if (juce::Component::getCurrentlyModalComponent() != nullptr)
     {
-        done (CommandReply::refused ("the panel is showing a dialog: answer it first"));
+        done (CommandReply::refused ("the panel is showing a dialog or a menu: close it first"));
         return std::nullopt;
     }
     switch (command.action())
