@@ -209,8 +209,8 @@ CommandReply CommandPerformer::preset (const PanelCommand& command, MainContentC
     juce::StringArray closest;
     for (const auto& near : ClosestNames::find (name, names, closestCount))
         closest.add (quoted (near));
-    return CommandReply::refused ("no preset " + quoted (name) + " in the effect list; the closest: " +
-                                  closest.joinIntoString (", "));
+    return CommandReply::refused ("no preset " + quoted (name) +
+                                  " in the effect list; the closest: " + closest.joinIntoString (", "));
 }
 
 CommandReply CommandPerformer::listPresets (VerinProHardware& page)
@@ -223,7 +223,7 @@ CommandReply CommandPerformer::listPresets (VerinProHardware& page)
 }
 
 std::optional<CommandReply> CommandPerformer::showPage (const PanelCommand& command, MainContentComponent& content,
-                                                    const Done& done)
+                                                        const Done& done)
 {
     const auto name = pageName (command.page());
     if (content.showPage (contentPage (command.page())))
@@ -238,7 +238,7 @@ std::optional<CommandReply> CommandPerformer::showPage (const PanelCommand& comm
 }
 
 std::optional<CommandReply> CommandPerformer::setDucking (const PanelCommand& command, MainContentComponent& content,
-                                                       const Done& done)
+                                                          const Done& done)
 {
     auto& rateBar = content.getRatePanel();
     // The bar takes choices only once it has heard that the driver is there.
@@ -258,9 +258,9 @@ std::optional<CommandReply> CommandPerformer::setDucking (const PanelCommand& co
     rateBar.chooseDucking (on,
                            [done, on] (bool taken)
                            {
-                               done (taken ? CommandReply::done (juce::String ("ducking switched ") +
-                                                                 (on ? "on" : "off"))
-                                           : CommandReply::refused ("the driver did not take the ducking switch"));
+                               done (taken
+                                         ? CommandReply::done (juce::String ("ducking switched ") + (on ? "on" : "off"))
+                                         : CommandReply::refused ("the driver did not take the ducking switch"));
                            });
     return std::nullopt;
 }

@@ -42,9 +42,9 @@ private:
     static CommandReply preset (const PanelCommand& command, MainContentComponent& content, VerinProHardware& page);
     static CommandReply listPresets (VerinProHardware& page);
     static std::optional<CommandReply> showPage (const PanelCommand& command, MainContentComponent& content,
-                                             const Done& done);
+                                                 const Done& done);
     static std::optional<CommandReply> setDucking (const PanelCommand& command, MainContentComponent& content,
-                                                const Done& done);
+                                                   const Done& done);
     // The card page on show as a click on its controls would need it: the hardware page
     // with its general tab.
     static void bringForward (MainContentComponent& content, VerinProHardware& page);

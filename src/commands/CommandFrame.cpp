@@ -12,8 +12,7 @@ std::vector<uint8_t> CommandFrame::encodeRequest (const PanelCommand& command, b
     return DriverFrame::encode (word, reinterpret_cast<const uint8_t*> (text.data()), text.size());
 }
 
-std::optional<CommandFrame::Request> CommandFrame::decodeRequest (const FrameReader::Frame& frame,
-                                                                   juce::String& error)
+std::optional<CommandFrame::Request> CommandFrame::decodeRequest (const FrameReader::Frame& frame, juce::String& error)
 {
     const auto action = PanelCommand::actionOf (frame.word & ~waitFlag);
     if (!action)

@@ -64,7 +64,8 @@ juce::String socketPath (juce::String& why)
 }
 } // namespace
 
-CommandChannel::CommandChannel (std::intptr_t listening, juce::String path) : handle (listening), name (std::move (path))
+CommandChannel::CommandChannel (std::intptr_t listening, juce::String path)
+    : handle (listening), name (std::move (path))
 {
 }
 

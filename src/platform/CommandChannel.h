@@ -44,8 +44,8 @@ public:
 private:
     CommandChannel (std::intptr_t handle, juce::String name);
 
-    std::intptr_t handle; // the listening socket, or the pipe instance waiting for a client
-    std::intptr_t wake = 0; // Windows: set by close()
+    std::intptr_t handle;    // the listening socket, or the pipe instance waiting for a client
+    std::intptr_t wake = 0;  // Windows: set by close()
     const juce::String name; // the socket's path or the pipe's name
     std::atomic<bool> closed{false};
 };

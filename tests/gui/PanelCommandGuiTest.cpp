@@ -106,7 +106,8 @@ protected:
             [&]
             {
                 const auto shot = still (name);
-                alike = condition (shot) && differingPixels (last, shot, content) == 0 && last.isValid() ? alike + 1 : 0;
+                alike =
+                    condition (shot) && differingPixels (last, shot, content) == 0 && last.isValid() ? alike + 1 : 0;
                 last = shot;
                 return alike == 2;
             });
@@ -190,16 +191,17 @@ TEST_F (PanelCommandGui, APresetChosenByCommandShowsInTheList)
     // A card of the first generation: its list starts with the factory presets.
     client ("plug", "verinp", "--model", "VerinPro", "--software", "1.1.5", "--hardware", "3.0.0");
     const auto refresh = layout().cardControl (CardModel::verinPro, "refreshList");
-    ASSERT_TRUE (settled ("card", [&] (const juce::Image& shot)
-                          { return differingPixels (empty, shot, refresh) * 2 > refresh.getWidth() * refresh.getHeight(); })
-                     .isValid());
+    ASSERT_TRUE (
+        settled ("card", [&] (const juce::Image& shot)
+                 { return differingPixels (empty, shot, refresh) * 2 > refresh.getWidth() * refresh.getHeight(); })
+            .isValid());
 
     // A person chooses 快歌2 (the seventh) in the list, and then the first preset again.
     const auto box = layout().cardControl (CardModel::verinPro, "effectList");
     const auto& wanted = FactoryPresets::all()[6];
     ASSERT_EQ (wanted.name, "快歌2");
-    const auto wantedHex = juce::String::toHexString (wanted.record.bytes().data(),
-                                                      static_cast<int> (wanted.record.bytes().size()), 0);
+    const auto wantedHex =
+        juce::String::toHexString (wanted.record.bytes().data(), static_cast<int> (wanted.record.bytes().size()), 0);
     const auto effect = [&] { return card ("verinp")["effect"].toString(); };
     ASSERT_TRUE (choose (box, 6)) << panel().error();
     ASSERT_TRUE (waitFor ([&] { return effect() == wantedHex; }));

@@ -47,7 +47,8 @@ protected:
         EXPECT_EQ (parsed.mode, CommandLine::Mode::forward) << parsed.error;
         if (!parsed.command)
             return {};
-        auto answer = std::async (std::launch::async, [command = *parsed.command] { return CommandForwarder::send (command); });
+        auto answer =
+            std::async (std::launch::async, [command = *parsed.command] { return CommandForwarder::send (command); });
         EXPECT_TRUE (MessagePump::runUntil (
             [&] { return answer.wait_for (std::chrono::seconds (0)) == std::future_status::ready; }, 60000));
         return answer.get();
@@ -171,8 +172,8 @@ TEST_F (PanelCommandIntegration, PagesAndDuckingAreSetAsTheirControlsDo)
         const auto result = run ({"--page", name});
         EXPECT_EQ (result.status, CommandForwarder::done) << result.line;
         EXPECT_TRUE (child (id).isVisible()) << name;
-        EXPECT_TRUE (dynamic_cast<juce::Button&> (*main->findChildWithID (juce::String (name) + "Button"))
-                         .getToggleState())
+        EXPECT_TRUE (
+            dynamic_cast<juce::Button&> (*main->findChildWithID (juce::String (name) + "Button")).getToggleState())
             << name;
     }
 
@@ -228,7 +229,8 @@ TEST_F (PanelCommandIntegration, AnotherUsersCommandIsRefused)
     ASSERT_TRUE (socketFile.exists());
 
     juce::String scene1;
-    const auto request = CommandFrame::encodeRequest (*PanelCommand::make (PanelCommand::Action::recallScene, "1", scene1), false);
+    const auto request =
+        CommandFrame::encodeRequest (*PanelCommand::make (PanelCommand::Action::recallScene, "1", scene1), false);
     // The child's exit status: 2 connect refused, 1 a reply came, 0 closed without a reply.
     const auto attempt = [&]
     {

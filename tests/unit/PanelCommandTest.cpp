@@ -67,8 +67,14 @@ TEST (PanelCommand, CommandLineTable)
          .action = Action::recallScene,
          .argument = "4",
          .start = true},
-        {.arguments = {"--preset", "快歌2"}, .mode = Mode::forward, .action = Action::choosePreset, .argument = "快歌2"},
-        {.arguments = {"--preset", "a=b c"}, .mode = Mode::forward, .action = Action::choosePreset, .argument = "a=b c"},
+        {.arguments = {"--preset", "快歌2"},
+         .mode = Mode::forward,
+         .action = Action::choosePreset,
+         .argument = "快歌2"},
+        {.arguments = {"--preset", "a=b c"},
+         .mode = Mode::forward,
+         .action = Action::choosePreset,
+         .argument = "a=b c"},
         {.arguments = {"--preset=x=y"}, .mode = Mode::forward, .action = Action::choosePreset, .argument = "x=y"},
         {.arguments = {"--list-presets"}, .mode = Mode::forward, .action = Action::listPresets},
         {.arguments = {"--page", "routing"}, .mode = Mode::forward, .action = Action::showPage, .argument = "routing"},
@@ -114,13 +120,13 @@ TEST (PanelCommand, LongPresetNamesAreRefused)
 
 TEST (PanelCommand, EveryCommandComesBackFromItsFrame)
 {
-    for (const auto& [action, argument] : std::vector<std::pair<Action, const char*>>{
-             {Action::recallScene, "3"},
-             {Action::storeScene, "5"},
-             {Action::choosePreset, "出厂KTV效果"},
-             {Action::listPresets, ""},
-             {Action::showPage, "driver"},
-             {Action::setDucking, "on"}})
+    for (const auto& [action, argument] :
+         std::vector<std::pair<Action, const char*>>{{Action::recallScene, "3"},
+                                                     {Action::storeScene, "5"},
+                                                     {Action::choosePreset, "出厂KTV效果"},
+                                                     {Action::listPresets, ""},
+                                                     {Action::showPage, "driver"},
+                                                     {Action::setDucking, "on"}})
         for (const bool wait : {false, true})
         {
             juce::String error;
@@ -171,7 +177,8 @@ TEST (PanelCommand, RequestsFromOutsideAreCheckedStrictly)
 TEST (PanelCommand, RepliesKeepTheirLineAndOutput)
 {
     const CommandReply reply{CommandReply::Outcome::refused, utf8 ("没有 \"x\""), "a\nb\n"};
-    const auto back = CommandFrame::decodeReply (readBack (CommandFrame::encodeReply (reply), CommandFrame::maxReplyBytes));
+    const auto back =
+        CommandFrame::decodeReply (readBack (CommandFrame::encodeReply (reply), CommandFrame::maxReplyBytes));
     ASSERT_TRUE (back.has_value());
     EXPECT_EQ (back->outcome, reply.outcome);
     EXPECT_EQ (back->message, reply.message);
@@ -194,8 +201,8 @@ TEST (PanelCommand, RepliesKeepTheirLineAndOutput)
 
 TEST (PanelCommand, ClosestNamesPutContainingNamesFirstThenNearOnes)
 {
-    const juce::StringArray names{utf8 ("出厂云效果"), utf8 ("快歌2"), utf8 ("快歌3"), utf8 ("大混响1"), "KTV Live",
-                                  "ktv", utf8 ("快歌2")};
+    const juce::StringArray names{utf8 ("出厂云效果"), utf8 ("快歌2"), utf8 ("快歌3"), utf8 ("大混响1"),
+                                  "KTV Live",          "ktv",          utf8 ("快歌2")};
     EXPECT_EQ (ClosestNames::find (utf8 ("快歌"), names, 5),
                (juce::StringArray{utf8 ("快歌2"), utf8 ("快歌3"), "ktv", utf8 ("大混响1"), utf8 ("出厂云效果")}));
     EXPECT_EQ (ClosestNames::find ("KTV", names, 2), (juce::StringArray{"ktv", "KTV Live"}));

@@ -88,8 +88,8 @@ HANDLE createInstance (const juce::String& name, const juce::String& sid, bool f
     // administrators' or the system's groups.
     const auto sddl = "D:P(A;;GA;;;" + sid + ")";
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW (sddl.toWideCharPointer(), SDDL_REVISION_1,
-                                                                  &descriptor, nullptr))
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW (sddl.toWideCharPointer(), SDDL_REVISION_1, &descriptor,
+                                                                 nullptr))
         return INVALID_HANDLE_VALUE;
     SECURITY_ATTRIBUTES attributes{};
     attributes.nLength = sizeof (attributes);
@@ -147,10 +147,9 @@ CommandChannel::Dialled CommandChannel::connect()
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         // Identification only: the panel may learn who calls, never act as the caller.
-        const HANDLE pipe = ::CreateFileW (name.toWideCharPointer(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                           OPEN_EXISTING,
-                                           FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION,
-                                           nullptr);
+        const HANDLE pipe =
+            ::CreateFileW (name.toWideCharPointer(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
         if (pipe != INVALID_HANDLE_VALUE)
         {
             ULONG server = 0;
@@ -171,7 +170,8 @@ CommandChannel::Dialled CommandChannel::connect()
         }
         if (error != ERROR_PIPE_BUSY)
         {
-            result.why = "cannot reach the panel at " + name + " (error " + juce::String (static_cast<int> (error)) + ")";
+            result.why =
+                "cannot reach the panel at " + name + " (error " + juce::String (static_cast<int> (error)) + ")";
             return result;
         }
         ::WaitNamedPipeW (name.toWideCharPointer(), busyWaitMs);

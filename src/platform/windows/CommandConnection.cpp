@@ -28,8 +28,8 @@ Transfer transfer (HANDLE pipe, HANDLE event, bool reading, uint8_t* data, DWORD
     request.hEvent = event;
     ::ResetEvent (event);
     moved = 0;
-    const BOOL started = reading ? ::ReadFile (pipe, data, size, nullptr, &request)
-                                 : ::WriteFile (pipe, data, size, nullptr, &request);
+    const BOOL started =
+        reading ? ::ReadFile (pipe, data, size, nullptr, &request) : ::WriteFile (pipe, data, size, nullptr, &request);
     if (!started && ::GetLastError() != ERROR_IO_PENDING)
         return ::GetLastError() == ERROR_BROKEN_PIPE ? Transfer::ended : Transfer::failed;
     if (::WaitForSingleObject (event, static_cast<DWORD> (std::max (timeoutMs, 0))) != WAIT_OBJECT_0)
