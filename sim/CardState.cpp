@@ -366,10 +366,12 @@ CardState::Outcome CardState::scene (const std::vector<uint8_t>& request)
     if (operation == 0)
     {
         scenes[number] = effect;
+        ++sceneStores[number];
         ++sends["sceneStore"];
         return {true, {}, {}};
     }
     effect = scenes[number];
+    ++sceneRecalls[number];
     ++sends["sceneRecall"];
     return {true, {}, {14}};
 }

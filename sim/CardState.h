@@ -63,6 +63,7 @@ public:
     std::vector<uint8_t> ui, user;
     Record effect{}, savedEffect{};
     std::array<Record, 5> scenes{};
+    std::array<int, 5> sceneRecalls{}, sceneStores{}; // per scene, 0 to 4 as the library numbers them
     std::array<uint8_t, 56> korvoSettings{};
     int effectSaves = 0;
 

@@ -92,6 +92,7 @@ bool DriverState::setItem (uint32_t item, const uint8_t* values)
             if (first > 1)
                 return false;
             duckingOn = static_cast<uint8_t> (first);
+            ++duckingSwitches;
             return true;
         case 15:
         {

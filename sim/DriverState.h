@@ -46,6 +46,7 @@ public:
     uint8_t duckingDepth = 50;
     uint8_t duckingSpeed = 40;
     uint32_t asioResets = 0;
+    uint32_t duckingSwitches = 0; // ducking switch requests taken, on or off
     std::vector<uint32_t> rates{44100, 48000, 88200, 96000, 176400, 192000};
     std::array<int32_t, matrixCells> matrix{};
 

@@ -28,6 +28,22 @@ template <typename Bytes> bool readHex (const juce::var& value, Bytes& block)
     return true;
 }
 
+juce::var counts (const std::array<int, 5>& perScene)
+{
+    juce::Array<juce::var> list;
+    for (const auto n : perScene)
+        list.add (n);
+    return list;
+}
+
+// Fills per-scene counts from a list of exactly five numbers; other values leave them.
+void readCounts (const juce::var& value, std::array<int, 5>& perScene)
+{
+    if (const auto* list = value.getArray(); list != nullptr && list->size() == 5)
+        for (int s = 0; s < 5; ++s)
+            perScene[static_cast<size_t> (s)] = static_cast<int> ((*list)[s]);
+}
+
 juce::var driverVar (const DriverState& d, bool up)
 {
     auto* o = new juce::DynamicObject();
@@ -44,6 +60,7 @@ juce::var driverVar (const DriverState& d, bool up)
     o->setProperty ("version", static_cast<juce::int64> (d.version));
     o->setProperty ("runCounter", static_cast<juce::int64> (d.runCounter));
     o->setProperty ("asioResets", static_cast<juce::int64> (d.asioResets));
+    o->setProperty ("duckingSwitches", static_cast<juce::int64> (d.duckingSwitches));
     o->setProperty ("duckingOn", d.duckingOn);
     o->setProperty ("duckingThreshold", d.duckingThreshold);
     o->setProperty ("duckingDepth", d.duckingDepth);
@@ -95,6 +112,8 @@ juce::var cardVar (const CardState& c)
         for (int k = 0; k < 6; ++k)
             keys.add (text (c.keyName (k)));
         o->setProperty ("scenes", scenes);
+        o->setProperty ("sceneRecalls", counts (c.sceneRecalls));
+        o->setProperty ("sceneStores", counts (c.sceneStores));
         o->setProperty ("keyNames", keys);
     }
     auto* update = new juce::DynamicObject();
@@ -145,6 +164,7 @@ void readDriver (const juce::var& d, DriverState& driver, bool& up)
     driver.version = word ("version", driver.version);
     driver.runCounter = word ("runCounter", driver.runCounter);
     driver.asioResets = word ("asioResets", driver.asioResets);
+    driver.duckingSwitches = word ("duckingSwitches", driver.duckingSwitches);
     driver.duckingOn = static_cast<uint8_t> (word ("duckingOn", driver.duckingOn));
     driver.duckingThreshold = static_cast<uint8_t> (word ("duckingThreshold", driver.duckingThreshold));
     driver.duckingDepth = static_cast<uint8_t> (word ("duckingDepth", driver.duckingDepth));
@@ -184,6 +204,8 @@ bool readCard (const juce::var& c, CardState& card, juce::String& error)
         if (const auto* scenes = c["scenes"].getArray(); scenes != nullptr && scenes->size() == 5)
             for (int s = 0; s < 5; ++s)
                 ok = ok && readHex ((*scenes)[s], card.scenes[static_cast<size_t> (s)]);
+        readCounts (c["sceneRecalls"], card.sceneRecalls);
+        readCounts (c["sceneStores"], card.sceneStores);
     }
     if (!ok)
     {

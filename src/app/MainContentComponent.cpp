@@ -215,38 +215,38 @@ void MainContentComponent::resetDriverRoutes (int flag)
 void MainContentComponent::buttonClicked (juce::Button* button)
 {
     if (button == &routingButton)
-    {
-        if (routingPage->isVisible())
-            return;
-        hideAllPages();
-        setPageToggles (routingButton);
-        routingPage->setVisible (true);
-        saveEffectButton.setVisible (false);
-    }
+        showPage (Page::routing);
     else if (button == &driverButton)
-    {
-        if (driverPage->isVisible())
-            return;
-        hideAllPages();
-        setPageToggles (driverButton);
-        driverPage->setVisible (true);
-        driverPage->refresh();
-        saveEffectButton.setVisible (false);
-    }
+        showPage (Page::driver);
+    else if (button == &hardwareButton)
+        showPage (Page::hardware);
     else if (button == &saveEffectButton)
     {
         hardwarePage->saveVerinProEffect();
         setPageToggles (hardwareButton);
     }
-    else if (button == &hardwareButton)
-    {
-        if (hardwarePage->isVisible())
-            return;
-        hideAllPages();
-        setPageToggles (hardwareButton);
-        hardwarePage->setVisible (true);
+}
+
+bool MainContentComponent::showPage (Page page)
+{
+    auto& button = page == Page::routing ? routingButton : page == Page::driver ? driverButton : hardwareButton;
+    auto& shown = page == Page::routing  ? static_cast<juce::Component&> (*routingPage)
+                  : page == Page::driver ? static_cast<juce::Component&> (*driverPage)
+                                         : static_cast<juce::Component&> (*hardwarePage);
+    if (!button.isVisible())
+        return false;
+    if (shown.isVisible())
+        return true;
+    hideAllPages();
+    setPageToggles (button);
+    shown.setVisible (true);
+    if (page == Page::driver)
+        driverPage->refresh();
+    if (page == Page::hardware)
         hardwarePage->updateSaveEffectButton();
-    }
+    else
+        saveEffectButton.setVisible (false);
+    return true;
 }
 
 void MainContentComponent::setDriverView (int flag)

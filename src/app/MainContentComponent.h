@@ -49,6 +49,20 @@ public:
     bool keyPressed (const juce::KeyPress& key, juce::Component* originator) override;
     void paint (juce::Graphics& g) override;
 
+    enum class Page
+    {
+        hardware,
+        driver,
+        routing
+    };
+    // What a click on the page's button does; false when the button is not on show.
+    bool showPage (Page page);
+
+    RatePanel& getRatePanel() const { return *ratePanel; }
+    HardwarePanel& getHardwarePage() const { return *hardwarePage; }
+    // The driver controls (rate bar, driver and routing buttons, status row) are on show.
+    bool showsDriverControls() const { return driverView != 0; }
+
     // Ends the driver's request thread: the status poll stops and unsent requests are
     // dropped. The destructor does it; tests that post their own news do it first.
     void stopWatchingDriver();

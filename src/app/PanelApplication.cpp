@@ -3,6 +3,7 @@
 
 #include "app/MainWindow.h"
 #include "app/TrayIcon.h"
+#include "platform/DebugLog.h"
 #include "platform/FreedMemory.h"
 #include "skin/Skin.h"
 
@@ -64,10 +65,30 @@ void PanelApplication::initialise (const juce::String&)
     auto icon = std::make_unique<TrayIcon> (*mainWindow);
     trayIcon = icon.get();
     mainWindow->setTrayIcon (std::move (icon));
+    openCommandChannel();
+}
+
+void PanelApplication::openCommandChannel()
+{
+    // Only the user's one panel listens: another could not take over its channel.
+    if (instanceLock->state() != InstanceLock::State::held)
+        return;
+    juce::String why;
+    auto channel = CommandChannel::open (why);
+    if (channel == nullptr)
+    {
+        DebugLog::write ("no command channel: " + why);
+        return;
+    }
+    commandPerformer = std::make_unique<CommandPerformer>();
+    commandServer = std::make_unique<CommandServer> (std::move (channel), *commandPerformer);
 }
 
 void PanelApplication::shutdown()
 {
+    // No command reaches the window while it goes.
+    commandServer.reset();
+    commandPerformer.reset();
     mainWindow.reset();
     eventWake.reset();
     trayIcon = nullptr;

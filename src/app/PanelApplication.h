@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/CommandPerformer.h"
+#include "commands/CommandServer.h"
 #include "platform/InstanceLock.h"
 #include "platform/WindowEventWake.h"
 #include "skin/PanelLook.h"
@@ -36,4 +38,8 @@ private:
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<WindowEventWake> eventWake;
     TrayIcon* trayIcon = nullptr; // owned by the main window
+    std::unique_ptr<CommandPerformer> commandPerformer;
+    std::unique_ptr<CommandServer> commandServer; // after its performer: it goes first
+
+    void openCommandChannel();
 };

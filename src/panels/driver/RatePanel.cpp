@@ -241,16 +241,32 @@ void RatePanel::sendRate()
     sendSet (DriverParam::sampleRate, static_cast<uint32_t> (rateTable[static_cast<size_t> (id - 1)]));
 }
 
-void RatePanel::sendSet (uint32_t item, uint32_t value)
+void RatePanel::sendSet (uint32_t item, uint32_t value, std::function<void (bool)> taken)
 {
     client.post (DriverParam::setKey (static_cast<DriverParam::Item> (item)),
-                 [this, item, value] (DriverRequests::Link& link) -> DriverRequests::Delivery
+                 [this, item, value, taken] (DriverRequests::Link& link) -> DriverRequests::Delivery
                  {
-                     if (link.set (item, {value}) != DriverChannel::failedResult)
+                     const int result = link.set (item, {value});
+                     if (result != DriverChannel::failedResult && !taken)
                          return {};
-                     // Refused: the box goes back to the driver's value.
-                     return [this] { refresh(); };
+                     return [this, result, taken]
+                     {
+                         // Refused: the box goes back to the driver's value.
+                         if (result == DriverChannel::failedResult)
+                             refresh();
+                         if (taken)
+                             taken (result == 0);
+                     };
                  });
+}
+
+void RatePanel::chooseDucking (bool on, std::function<void (bool taken)> sent)
+{
+    duckingBox.setSelectedId (on ? 2 : 1, juce::dontSendNotification);
+    ++moves[ducking];
+    sendSet (DriverParam::ducking, on ? 1u : 0u, std::move (sent));
+    if (onDuckingChanged)
+        onDuckingChanged();
 }
 
 void RatePanel::buttonClicked (juce::Button* button)

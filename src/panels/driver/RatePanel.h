@@ -36,6 +36,13 @@ public:
     // Runs after a ducking choice was sent: the driver page's ducking controls follow it.
     std::function<void()> onDuckingChanged;
 
+    // The ducking box set as a choice in it would set it, for a request from outside:
+    // `sent` hears on the message thread whether the driver took the switch (it is not
+    // called when a newer choice replaced this one before it was sent).
+    void chooseDucking (bool on, std::function<void (bool taken)> sent);
+    // The driver knows the ducking switch and the box takes choices.
+    bool offersDucking() const { return duckingBox.isEnabled() && isEnabled(); }
+
     void comboBoxChanged (juce::ComboBox* box) override;
     void buttonClicked (juce::Button* button) override;
 
@@ -64,7 +71,8 @@ private:
     void selectFromStatus (const DriverStatus& status, const std::array<bool, boxCount>& keep);
     void send (juce::ComboBox* box);
     void sendRate();
-    void sendSet (uint32_t item, uint32_t value);
+    // `taken` (may be empty) hears whether the driver took the value.
+    void sendSet (uint32_t item, uint32_t value, std::function<void (bool)> taken = {});
     void askAsioReset();
 
     std::array<int32_t, maxRates> rateTable{};

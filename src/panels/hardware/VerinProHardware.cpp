@@ -190,6 +190,13 @@ void VerinProHardware::showTab (VerinProControls::Tab tab)
     scenes.apply (versions, tab == VerinProControls::Tab::general);
 }
 
+void VerinProHardware::showGeneralTab()
+{
+    tabs.showOn (controls.generalTab);
+    showTab (VerinProControls::Tab::general);
+    updateSaveEffectButton();
+}
+
 void VerinProHardware::updateSaveEffectButton() const
 {
     if (auto* container = HardwarePanel::getInstance())

@@ -35,6 +35,9 @@ public:
     bool isGeneralTabOn() const { return isTabOn (controls.generalTab); }
     bool isAdvancedTabOn() const { return isTabOn (controls.advancedTab); }
 
+    // What a click on the "常规设置" tab does.
+    void showGeneralTab();
+
     // Has the card store its current effect ("SaveF10Setting"), when the library is there.
     void saveEffect() const { getLibrary().saveF10Setting(); }
 

@@ -85,12 +85,20 @@ void VerinProScenes::buttonClicked (juce::Button* button)
     {
         const auto index = static_cast<size_t> (n);
         if (button == &recall[index])
-            library.setEnv (recallOperation, n);
+            recallScene (n);
         else if (button == &store[index])
-            library.setEnv (storeOperation, n);
-        else
-            continue;
-        afterEachScene();
-        return;
+            storeScene (n);
     }
+}
+
+void VerinProScenes::recallScene (int n)
+{
+    library.setEnv (recallOperation, n);
+    afterEachScene();
+}
+
+void VerinProScenes::storeScene (int n)
+{
+    library.setEnv (storeOperation, n);
+    afterEachScene();
 }

@@ -27,6 +27,10 @@ public:
     // Labels for the card's generation; with `tabShown`, the buttons its versions offer.
     void apply (const VersionState& versions, bool tabShown);
 
+    // What a click on the recall or store button of scene n (0 to 4) does.
+    void recallScene (int n);
+    void storeScene (int n);
+
     juce::TextButton& recallButton (int n) { return recall[static_cast<size_t> (n)]; }
     juce::TextButton& storeButton (int n) { return store[static_cast<size_t> (n)]; }
 
