@@ -3,6 +3,7 @@
 
 #include "device/DriverClient.h"
 #include "routing/RouteGraph.h"
+#include "routing/RouteHistory.h"
 #include "routing/RouteMatrix.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -22,7 +23,9 @@ class ConnectorComponent;
 // page shows what it does; a hidden page reads nothing and runs no timer. While it is
 // disabled (no driver), it shows the routing but takes no edit. Reads and writes go to the
 // driver's request thread; a read asked for before the user's last edit is not shown, so a
-// curve the user just drew never flickers away.
+// curve the user just drew never flickers away. Ctrl+Z takes the user's last change back by
+// writing the matrix before it, Ctrl+Shift+Z or Ctrl+Y makes it again; Escape drops the curve
+// in the user's hand. A routing changed from elsewhere ends what can be undone.
 class GraphEditorPanel : public juce::Component, public juce::ChangeListener, public juce::Timer
 {
 public:
@@ -36,6 +39,7 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override;
     void enablementChanged() override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
     static constexpr int pollIntervalMs = 500;
 
@@ -55,9 +59,19 @@ public:
     // to the driver; a drop on a pin of the wrong direction changes and sends nothing.
     void endDraggingConnector (const juce::MouseEvent& event);
 
-    // A box's "断开所有连接" and a selected curve's Delete key; both write the driver.
+    // Drops the curve in the user's hand: a curve pulled off goes back, nothing is written.
+    void cancelDrag();
+
+    // A box's "断开所有连接", asked first in a question box once the menu has gone.
+    void askToDisconnectNode (juce::uint32 nodeId);
+    // The answered "断开所有连接" and a selected curve's Delete key; both write the driver.
     void disconnectNode (juce::uint32 nodeId);
     void removeConnection (const RouteGraph::Connection& connection);
+
+    // Writes the matrix before the user's last change, or after the last undone one; false
+    // when there is none, or while a curve is dragged or the page takes no edit.
+    bool undo();
+    bool redo();
 
     // Where a curve meets a channel's pin, in page coordinates: the pin's top edge on the
     // computer's boxes, its bottom edge on the others. Nothing when no box shows that pin.
@@ -70,6 +84,7 @@ public:
     int getNumConnectors() const { return connectors.size(); }
     bool showsTooltips() const { return tooltips != nullptr; }
     ConnectorComponent* getDraggingConnector() const { return draggingConnector.get(); }
+    const RouteHistory& getHistory() const { return history; }
 
 private:
     void updateBoxes();
@@ -84,6 +99,11 @@ private:
     PinComponent* findPinAt (juce::Point<float> position) const;
     void readRoutes();
     void showRead (const std::optional<RouteMatrix>& read, unsigned askedAt);
+    bool takesEdits() const { return isEnabled() && !dragging; }
+    // Writes the graph as the user changed it, to be undone later.
+    void writeEdit();
+    // Shows and writes a matrix from the history; false when it gave none.
+    bool writeFromHistory (const std::optional<RouteMatrix>& matrix);
     void writeRoutes();
 
     DriverClient client;
@@ -93,6 +113,7 @@ private:
     RouteMatrix shownMatrix;      // the driver's matrix as the page last showed or wrote it
     RouteMatrix workingMatrix;    // the last matrix written to the driver
     RouteGraph graph;
+    RouteHistory history;
     std::unique_ptr<ConnectorComponent> draggingConnector;
     juce::OwnedArray<FilterComponent> boxes;
     juce::OwnedArray<ConnectorComponent> connectors;
