@@ -11,14 +11,13 @@
 
 GraphEditorPanel::GraphEditorPanel (DriverRequests* requests) : client (requests)
 {
-    // Undo and redo reach the page even before anything on it was clicked.
-    setWantsKeyboardFocus (true);
     graph.addChangeListener (this);
 }
 
 GraphEditorPanel::~GraphEditorPanel()
 {
     stopTimer();
+    listenToWindowKeys (false);
     graph.removeChangeListener (this);
 }
 
@@ -35,14 +34,26 @@ void GraphEditorPanel::visibilityChanged()
     {
         stopTimer();
         tooltips.reset();
+        listenToWindowKeys (false);
         return;
     }
     tooltips = std::make_unique<juce::TooltipWindow> (this);
     updateComponents();
     // The page shows the driver's routing from its first frame, not half a second later.
     timerCallback();
-    if (isShowing() && isEnabled())
-        grabKeyboardFocus();
+    listenToWindowKeys (true);
+}
+
+void GraphEditorPanel::listenToWindowKeys (bool listen)
+{
+    if (window != nullptr)
+        window->removeKeyListener (this);
+    window = nullptr;
+    auto* top = getTopLevelComponent();
+    if (!listen || top == this)
+        return;
+    window = top;
+    window->addKeyListener (this);
 }
 
 void GraphEditorPanel::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -207,6 +218,11 @@ void GraphEditorPanel::enablementChanged()
     // The driver went during a drag: the curve in the user's hand can go nowhere.
     if (!isEnabled())
         cancelDrag();
+}
+
+bool GraphEditorPanel::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    return keyPressed (key);
 }
 
 bool GraphEditorPanel::keyPressed (const juce::KeyPress& key)

@@ -26,7 +26,10 @@ class ConnectorComponent;
 // curve the user just drew never flickers away. Ctrl+Z takes the user's last change back by
 // writing the matrix before it, Ctrl+Shift+Z or Ctrl+Y makes it again; Escape drops the curve
 // in the user's hand. A routing changed from elsewhere ends what can be undone.
-class GraphEditorPanel : public juce::Component, public juce::ChangeListener, public juce::Timer
+class GraphEditorPanel : public juce::Component,
+                         public juce::ChangeListener,
+                         public juce::Timer,
+                         private juce::KeyListener
 {
 public:
     explicit GraphEditorPanel (DriverRequests* requests);
@@ -40,6 +43,7 @@ public:
     void timerCallback() override;
     void enablementChanged() override;
     bool keyPressed (const juce::KeyPress& key) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
 
     static constexpr int pollIntervalMs = 500;
 
@@ -100,6 +104,9 @@ private:
     void readRoutes();
     void showRead (const std::optional<RouteMatrix>& read, unsigned askedAt);
     bool takesEdits() const { return isEnabled() && !dragging; }
+    // While shown, the page hears the keys of its window that nothing else took: Ctrl+Z
+    // works wherever the focus is, also when nothing has it (after a question box closed).
+    void listenToWindowKeys (bool listen);
     // Writes the graph as the user changed it, to be undone later.
     void writeEdit();
     // Shows and writes a matrix from the history; false when it gave none.
@@ -118,6 +125,7 @@ private:
     juce::OwnedArray<FilterComponent> boxes;
     juce::OwnedArray<ConnectorComponent> connectors;
     std::array<ConnectorComponent*, RouteMatrix::cellCount> connectorOfCell{}; // one of `connectors` or null
+    juce::Component::SafePointer<juce::Component> window;                      // whose keys the shown page hears
     std::unique_ptr<juce::TooltipWindow> tooltips; // only while shown: its timer ticks all the time
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GraphEditorPanel)
