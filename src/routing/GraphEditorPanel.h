@@ -43,7 +43,6 @@ public:
     void timerCallback() override;
     void enablementChanged() override;
     bool keyPressed (const juce::KeyPress& key) override;
-    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
 
     static constexpr int pollIntervalMs = 500;
 
@@ -91,6 +90,8 @@ public:
     const RouteHistory& getHistory() const { return history; }
 
 private:
+    // The window's keys: the same as the page's own.
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     void updateBoxes();
     // Deletes the curves of connections the graph no longer has and makes the missing ones.
     void updateConnectors();
