@@ -127,7 +127,7 @@ void FilterComponent::mouseDown (const juce::MouseEvent& event)
     if (Dialogs::get().showMenu (menu) != disconnectAllItem)
         return;
     if (auto* page = findParentComponentOfClass<GraphEditorPanel>())
-        page->disconnectNode (nodeId);
+        page->askToDisconnectNode (nodeId);
 }
 
 bool FilterComponent::hitTest (int x, int y)

@@ -2,9 +2,12 @@
 #include "routing/GraphEditorPanel.h"
 
 #include "platform/DebugLog.h"
+#include "platform/Dialogs.h"
+#include "platform/Utf8.h"
 #include "routing/ConnectorComponent.h"
 #include "routing/FilterComponent.h"
 #include "routing/PinComponent.h"
+#include "skin/DrawnAlertScope.h"
 
 GraphEditorPanel::GraphEditorPanel (DriverRequests* requests) : client (requests)
 {
@@ -14,6 +17,7 @@ GraphEditorPanel::GraphEditorPanel (DriverRequests* requests) : client (requests
 GraphEditorPanel::~GraphEditorPanel()
 {
     stopTimer();
+    listenToWindowKeys (false);
     graph.removeChangeListener (this);
 }
 
@@ -30,12 +34,26 @@ void GraphEditorPanel::visibilityChanged()
     {
         stopTimer();
         tooltips.reset();
+        listenToWindowKeys (false);
         return;
     }
     tooltips = std::make_unique<juce::TooltipWindow> (this);
     updateComponents();
     // The page shows the driver's routing from its first frame, not half a second later.
     timerCallback();
+    listenToWindowKeys (true);
+}
+
+void GraphEditorPanel::listenToWindowKeys (bool listen)
+{
+    if (window != nullptr)
+        window->removeKeyListener (this);
+    window = nullptr;
+    auto* top = getTopLevelComponent();
+    if (!listen || top == this)
+        return;
+    window = top;
+    window->addKeyListener (this);
 }
 
 void GraphEditorPanel::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -72,6 +90,7 @@ void GraphEditorPanel::showRead (const std::optional<RouteMatrix>& read, unsigne
         return;
     // A failed read shows no connections: never routes the driver may not have.
     shownMatrix = read.value_or (RouteMatrix());
+    history.driverShows (shownMatrix);
     applyRoutes (shownMatrix);
 }
 
@@ -197,10 +216,38 @@ ConnectorComponent* GraphEditorPanel::getConnectorFor (const RouteGraph::Connect
 void GraphEditorPanel::enablementChanged()
 {
     // The driver went during a drag: the curve in the user's hand can go nowhere.
-    if (isEnabled() || draggingConnector == nullptr)
+    if (!isEnabled())
+        cancelDrag();
+}
+
+bool GraphEditorPanel::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    return keyPressed (key);
+}
+
+bool GraphEditorPanel::keyPressed (const juce::KeyPress& key)
+{
+    const juce::ModifierKeys ctrl (juce::ModifierKeys::ctrlModifier);
+    const juce::ModifierKeys ctrlShift (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier);
+    if (key.isKeyCode (juce::KeyPress::escapeKey) && draggingConnector != nullptr)
+        cancelDrag();
+    else if (key == juce::KeyPress ('z', ctrl, 0))
+        undo();
+    else if (key == juce::KeyPress ('z', ctrlShift, 0) || key == juce::KeyPress ('y', ctrl, 0))
+        redo();
+    else
+        return false;
+    return true;
+}
+
+void GraphEditorPanel::cancelDrag()
+{
+    if (draggingConnector == nullptr)
         return;
     draggingConnector.reset();
     dragging = false;
+    // A curve pulled off is back where it was: the graph shows the driver's matrix again.
+    graph.applyRouteMatrix (shownMatrix);
     updateComponents();
 }
 
@@ -277,7 +324,28 @@ void GraphEditorPanel::endDraggingConnector (const juce::MouseEvent& event)
         graph.connect (*completed);
     }
     updateComponents();
-    writeRoutes();
+    writeEdit();
+}
+
+void GraphEditorPanel::askToDisconnectNode (juce::uint32 nodeId)
+{
+    // Asked from a message of its own, once the menu has gone and the press is handled.
+    juce::MessageManager::callAsync (
+        [page = juce::Component::SafePointer<GraphEditorPanel> (this), nodeId]
+        {
+            if (page == nullptr || !page->isEnabled())
+                return;
+            bool accepted = false;
+            {
+                const DrawnAlertScope drawn; // the framework's box carries the button texts
+                accepted =
+                    Dialogs::get().confirmWithButtons (juce::MessageBoxIconType::QuestionIcon, utf8 ("提示"),
+                                                       utf8 ("确定要断开所有连接吗?"), utf8 ("断开"), utf8 ("取消"));
+            }
+            // The page may have gone while the question was up.
+            if (accepted && page != nullptr)
+                page->disconnectNode (nodeId);
+        });
 }
 
 void GraphEditorPanel::disconnectNode (juce::uint32 nodeId)
@@ -286,7 +354,7 @@ void GraphEditorPanel::disconnectNode (juce::uint32 nodeId)
         return;
     graph.disconnectNode (nodeId);
     updateComponents();
-    writeRoutes();
+    writeEdit();
 }
 
 void GraphEditorPanel::removeConnection (const RouteGraph::Connection& connection)
@@ -296,7 +364,7 @@ void GraphEditorPanel::removeConnection (const RouteGraph::Connection& connectio
     const int index = connectors.indexOf (getConnectorFor (connection));
     graph.disconnect (connection);
     updateComponents();
-    writeRoutes();
+    writeEdit();
     // A keyboard user goes on with the next curve.
     if (!connectors.isEmpty() && index >= 0)
         connectors[juce::jmin (index, connectors.size() - 1)]->grabKeyboardFocus();
@@ -314,6 +382,33 @@ PinComponent* GraphEditorPanel::findPinAt (juce::Point<float> position) const
             return pin;
     }
     return nullptr;
+}
+
+bool GraphEditorPanel::undo()
+{
+    return takesEdits() && writeFromHistory (history.undo());
+}
+
+bool GraphEditorPanel::redo()
+{
+    return takesEdits() && writeFromHistory (history.redo());
+}
+
+bool GraphEditorPanel::writeFromHistory (const std::optional<RouteMatrix>& matrix)
+{
+    if (!matrix)
+        return false;
+    graph.applyRouteMatrix (*matrix);
+    updateComponents();
+    writeRoutes();
+    return true;
+}
+
+void GraphEditorPanel::writeEdit()
+{
+    const auto before = shownMatrix;
+    writeRoutes();
+    history.record (before, shownMatrix);
 }
 
 void GraphEditorPanel::writeRoutes()

@@ -3,6 +3,7 @@
 
 #include "device/DriverClient.h"
 #include "routing/RouteGraph.h"
+#include "routing/RouteHistory.h"
 #include "routing/RouteMatrix.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -22,8 +23,13 @@ class ConnectorComponent;
 // page shows what it does; a hidden page reads nothing and runs no timer. While it is
 // disabled (no driver), it shows the routing but takes no edit. Reads and writes go to the
 // driver's request thread; a read asked for before the user's last edit is not shown, so a
-// curve the user just drew never flickers away.
-class GraphEditorPanel : public juce::Component, public juce::ChangeListener, public juce::Timer
+// curve the user just drew never flickers away. Ctrl+Z takes the user's last change back by
+// writing the matrix before it, Ctrl+Shift+Z or Ctrl+Y makes it again; Escape drops the curve
+// in the user's hand. A routing changed from elsewhere ends what can be undone.
+class GraphEditorPanel : public juce::Component,
+                         public juce::ChangeListener,
+                         public juce::Timer,
+                         private juce::KeyListener
 {
 public:
     explicit GraphEditorPanel (DriverRequests* requests);
@@ -36,6 +42,7 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override;
     void enablementChanged() override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
     static constexpr int pollIntervalMs = 500;
 
@@ -55,9 +62,19 @@ public:
     // to the driver; a drop on a pin of the wrong direction changes and sends nothing.
     void endDraggingConnector (const juce::MouseEvent& event);
 
-    // A box's "断开所有连接" and a selected curve's Delete key; both write the driver.
+    // Drops the curve in the user's hand: a curve pulled off goes back, nothing is written.
+    void cancelDrag();
+
+    // A box's "断开所有连接", asked first in a question box once the menu has gone.
+    void askToDisconnectNode (juce::uint32 nodeId);
+    // The answered "断开所有连接" and a selected curve's Delete key; both write the driver.
     void disconnectNode (juce::uint32 nodeId);
     void removeConnection (const RouteGraph::Connection& connection);
+
+    // Writes the matrix before the user's last change, or after the last undone one; false
+    // when there is none, or while a curve is dragged or the page takes no edit.
+    bool undo();
+    bool redo();
 
     // Where a curve meets a channel's pin, in page coordinates: the pin's top edge on the
     // computer's boxes, its bottom edge on the others. Nothing when no box shows that pin.
@@ -70,8 +87,11 @@ public:
     int getNumConnectors() const { return connectors.size(); }
     bool showsTooltips() const { return tooltips != nullptr; }
     ConnectorComponent* getDraggingConnector() const { return draggingConnector.get(); }
+    const RouteHistory& getHistory() const { return history; }
 
 private:
+    // The window's keys: the same as the page's own.
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     void updateBoxes();
     // Deletes the curves of connections the graph no longer has and makes the missing ones.
     void updateConnectors();
@@ -84,6 +104,14 @@ private:
     PinComponent* findPinAt (juce::Point<float> position) const;
     void readRoutes();
     void showRead (const std::optional<RouteMatrix>& read, unsigned askedAt);
+    bool takesEdits() const { return isEnabled() && !dragging; }
+    // While shown, the page hears the keys of its window that nothing else took: Ctrl+Z
+    // works wherever the focus is, also when nothing has it (after a question box closed).
+    void listenToWindowKeys (bool listen);
+    // Writes the graph as the user changed it, to be undone later.
+    void writeEdit();
+    // Shows and writes a matrix from the history; false when it gave none.
+    bool writeFromHistory (const std::optional<RouteMatrix>& matrix);
     void writeRoutes();
 
     DriverClient client;
@@ -93,10 +121,12 @@ private:
     RouteMatrix shownMatrix;      // the driver's matrix as the page last showed or wrote it
     RouteMatrix workingMatrix;    // the last matrix written to the driver
     RouteGraph graph;
+    RouteHistory history;
     std::unique_ptr<ConnectorComponent> draggingConnector;
     juce::OwnedArray<FilterComponent> boxes;
     juce::OwnedArray<ConnectorComponent> connectors;
     std::array<ConnectorComponent*, RouteMatrix::cellCount> connectorOfCell{}; // one of `connectors` or null
+    juce::Component::SafePointer<juce::Component> window;                      // whose keys the shown page hears
     std::unique_ptr<juce::TooltipWindow> tooltips; // only while shown: its timer ticks all the time
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GraphEditorPanel)

@@ -3,6 +3,49 @@
 
 #include "skin/Skin.h"
 
+namespace
+{
+// The framework gives each button of a box the first letter of its text as a shortcut. A
+// letter no key types (every Chinese one) is looked up on X11 as key code 0, whose state
+// bit a key-map notice may leave set: the button then counts as held and swallows Return
+// and Escape until the box is closed with the mouse. Only a letter a key types is kept.
+juce::KeyPress letterOf (const juce::String& text)
+{
+    const auto letter = text[0];
+    if (letter > 0x7f || !juce::CharacterFunctions::isLetterOrDigit (letter))
+        return {};
+    return juce::KeyPress (static_cast<int> (juce::CharacterFunctions::toLowerCase (letter)), 0, 0);
+}
+} // namespace
+
+juce::AlertWindow* PanelLook::createAlertWindow (const juce::String& title, const juce::String& message,
+                                                 const juce::String& button1, const juce::String& button2,
+                                                 const juce::String& button3, juce::MessageBoxIconType iconType,
+                                                 int numButtons, juce::Component* associatedComponent)
+{
+    auto* window = new juce::AlertWindow (title, message, iconType, associatedComponent);
+    const juce::KeyPress returnKey (juce::KeyPress::returnKey), escapeKey (juce::KeyPress::escapeKey);
+    if (numButtons == 1)
+    {
+        window->addButton (button1, 0, escapeKey, returnKey);
+        return window;
+    }
+    const auto letter1 = letterOf (button1);
+    auto letter2 = letterOf (button2);
+    if (letter2 == letter1)
+        letter2 = {};
+    if (numButtons == 2)
+    {
+        window->addButton (button1, 1, returnKey, letter1);
+        window->addButton (button2, 0, escapeKey, letter2);
+        return window;
+    }
+    window->addButton (button1, 1, letter1);
+    window->addButton (button2, 2, letter2);
+    window->addButton (button3, 0, escapeKey);
+    return window;
+}
+
 void PanelLook::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w, int h,
                                             int titleSpaceX, int titleSpaceW, const juce::Image* icon,
                                             bool drawTitleTextOnLeft)

@@ -47,7 +47,7 @@ bool PanelUnderXvfb::click (juce::Point<int> contentPoint, int button)
                  juce::String (button)});
 }
 
-bool PanelUnderXvfb::drag (juce::Point<int> from, juce::Point<int> to)
+juce::StringArray PanelUnderXvfb::pressAndMove (juce::Point<int> from, juce::Point<int> to) const
 {
     const auto start = from + contentOrigin();
     juce::StringArray command{
@@ -60,7 +60,23 @@ bool PanelUnderXvfb::drag (juce::Point<int> from, juce::Point<int> to)
         command.addArray (
             {"sleep", "0.05", "mousemove", "--window", windowId, juce::String (at.x), juce::String (at.y)});
     }
+    return command;
+}
+
+bool PanelUnderXvfb::drag (juce::Point<int> from, juce::Point<int> to)
+{
+    auto command = pressAndMove (from, to);
     command.addArray ({"sleep", "0.05", "mouseup", "1"});
+    return run (command);
+}
+
+bool PanelUnderXvfb::dragPressingKey (juce::Point<int> from, juce::Point<int> to, const juce::String& keys)
+{
+    // Focused first, as for key(); the held button is not cleared with the modifiers.
+    auto command = pressAndMove (from, to);
+    command.insert (1, "windowfocus");
+    command.insert (2, windowId);
+    command.addArray ({"sleep", "0.05", "key", keys, "sleep", "0.05", "mouseup", "1"});
     return run (command);
 }
 

@@ -30,6 +30,10 @@ public:
     // and releases it there.
     bool drag (juce::Point<int> from, juce::Point<int> to);
 
+    // The same drag with keys pressed (as xdotool names them) while the button is held at
+    // the end, before the release.
+    bool dragPressingKey (juce::Point<int> from, juce::Point<int> to, const juce::String& keys);
+
     // A drag in `steps` moves as a hand makes them, then at once a click elsewhere: the hand
     // never waits for the panel between them.
     bool dragThenClick (juce::Point<int> from, juce::Point<int> to, int steps, juce::Point<int> clickAt);
@@ -76,6 +80,8 @@ public:
 
 private:
     bool run (const juce::StringArray& command);
+    // An xdotool command that presses the left button at one point and moves to another.
+    juce::StringArray pressAndMove (juce::Point<int> from, juce::Point<int> to) const;
     juce::StringArray visibleWindows (const juce::StringArray& criteria) const;
 
     XvfbDisplay server;

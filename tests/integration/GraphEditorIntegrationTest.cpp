@@ -101,3 +101,95 @@ TEST_F (GraphEditorIntegration, TheDriverGoingShowsSixBoxesAndNoCurves)
     EXPECT_EQ (page->getNumConnectors(), 1);
     EXPECT_TRUE (MessagePump::runUntil ([&] { return page->getNumConnectors() == 0; }));
 }
+
+namespace
+{
+const juce::KeyPress undoKey ('z', juce::ModifierKeys::ctrlModifier, 0);
+const juce::KeyPress redoKeys[] = {
+    juce::KeyPress ('y', juce::ModifierKeys::ctrlModifier, 0),
+    juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0)};
+} // namespace
+
+// Each kind of change the page makes, undone one by one back to where the driver started and
+// made again with either redo key, the driver's matrix checked at every step.
+TEST_F (GraphEditorIntegration, UndoWritesTheMatrixBeforeEachChangeAndRedoWritesItAgain)
+{
+    ASSERT_TRUE (RouteGraph::sendRouteMatrix (channel, RouteMatrix::hardwareModeDefault()));
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return page->getNumConnectors() == 6; }));
+    std::vector<std::vector<int>> steps{driverCells (state())};
+    const auto changed = [&]
+    {
+        settle();
+        steps.push_back (driverCells (state()));
+        EXPECT_NE (steps.back(), steps[steps.size() - 2]);
+    };
+
+    const RoutingPageMouse mouse (*page);
+    mouse.dragPin (mouse.pin (RouteGraph::asioOut, 0, false), mouse.centreOf (mouse.pin (RouteGraph::winIn, 1, true)));
+    changed(); // a wire added
+    auto* moved = page->getConnectorFor (RouteGraph::connection (RouteGraph::winOut, 2, RouteGraph::deviceOut, 0));
+    ASSERT_NE (moved, nullptr);
+    mouse.pullOff (*moved, RoutingPageMouse::pointOnCurve (*moved, 0.85f),
+                   mouse.centreOf (mouse.pin (RouteGraph::deviceOut, 3, true)));
+    changed(); // a wire moved
+    auto* deleted = page->getConnectorFor (RouteGraph::connection (RouteGraph::winOut, 1, RouteGraph::deviceOut, 1));
+    ASSERT_NE (deleted, nullptr);
+    ASSERT_TRUE (deleted->keyPressed (juce::KeyPress (juce::KeyPress::deleteKey)));
+    changed(); // a wire removed
+    page->disconnectNode (RouteGraph::deviceIn);
+    changed(); // "断开所有连接"
+
+    for (size_t step = steps.size() - 1; step > 0; --step)
+    {
+        ASSERT_TRUE (page->keyPressed (undoKey));
+        settle();
+        EXPECT_EQ (driverCells (state()), steps[step - 1]) << "undoing change " << step;
+        EXPECT_EQ (page->getRouteGraph().buildRouteMatrix().connectedCells(), steps[step - 1]);
+    }
+    EXPECT_EQ (steps.front(), RouteMatrix::hardwareModeDefault().connectedCells());
+    ASSERT_TRUE (page->keyPressed (undoKey));
+    settle();
+    EXPECT_EQ (driverCells (state()), steps.front()) << "nothing older to undo";
+
+    for (size_t step = 1; step < steps.size(); ++step)
+    {
+        ASSERT_TRUE (page->keyPressed (redoKeys[step % 2]));
+        settle();
+        EXPECT_EQ (driverCells (state()), steps[step]) << "redoing change " << step;
+    }
+
+    // Neither during a drag: the curve in hand stays, and the driver keeps its matrix.
+    mouse.pressAndDrag (mouse.pin (RouteGraph::winOut, 7, false),
+                        mouse.centreOf (mouse.pin (RouteGraph::asioIn, 7, true)));
+    ASSERT_TRUE (page->isDragging());
+    EXPECT_FALSE (page->undo());
+    EXPECT_NE (page->getDraggingConnector(), nullptr);
+    page->cancelDrag();
+    settle();
+    EXPECT_EQ (driverCells (state()), steps.back());
+}
+
+TEST_F (GraphEditorIntegration, ARoutingChangedElsewhereEndsWhatCanBeUndone)
+{
+    const RoutingPageMouse mouse (*page);
+    mouse.dragPin (mouse.pin (RouteGraph::deviceIn, 0, false), mouse.centreOf (mouse.pin (RouteGraph::winIn, 1, true)));
+    settle();
+    ASSERT_EQ (driverCells (state()), std::vector<int>{48});
+
+    client ("set", "driver", "cell", 0, 12, 1); // WIN IN 0 <- ASIO OUT 0, cell 12
+    const auto elsewhere = RouteGraph::connection (RouteGraph::asioOut, 0, RouteGraph::winIn, 0);
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return page->getConnectorFor (elsewhere) != nullptr; }));
+    EXPECT_FALSE (page->undo());
+    settle();
+    EXPECT_EQ (driverCells (state()), (std::vector<int>{12, 48})) << "the page's wire stays with the other";
+
+    // The history starts again from the driver's matrix.
+    mouse.dragPin (mouse.pin (RouteGraph::winOut, 0, false),
+                   mouse.centreOf (mouse.pin (RouteGraph::deviceOut, 1, true)));
+    settle();
+    ASSERT_EQ (driverCells (state()), (std::vector<int>{12, 48, 588}));
+    EXPECT_TRUE (page->undo());
+    settle();
+    EXPECT_EQ (driverCells (state()), (std::vector<int>{12, 48}));
+    EXPECT_FALSE (page->undo());
+}

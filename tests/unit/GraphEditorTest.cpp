@@ -481,7 +481,7 @@ TEST_F (GraphEditorFixture, BoxesDoNotMove)
 
 // -- the node menu and the Delete key -------------------------------------------------
 
-TEST_F (GraphEditorFixture, DisconnectAllFromTheNodeMenuAlsoWritesTheDriver)
+TEST_F (GraphEditorFixture, DisconnectAllFromTheNodeMenuIsAskedThenWritesTheDriver)
 {
     setDriverRoutes (RouteMatrix::softwareModeDefault());
     makePage();
@@ -490,6 +490,15 @@ TEST_F (GraphEditorFixture, DisconnectAllFromTheNodeMenuAlsoWritesTheDriver)
     auto& box = *page->getBoxForNode (deviceIn);
     const Point inside = box.getBounds().toFloat().getCentre();
     const auto right = juce::ModifierKeys::rightButtonModifier;
+    const auto chooseDisconnectAll = [&]
+    {
+        const auto before = dialogs->shown.size();
+        dialogs->menuAnswers.push_back (FilterComponent::disconnectAllItem);
+        box.mouseDown (event (box, inside, inside, false, right));
+        EXPECT_EQ (dialogs->shown.size(), before + 1) << "the question comes after the press is handled";
+        EXPECT_TRUE (MessagePump::runUntil ([&] { return dialogs->shown.size() == before + 2; }));
+        settle();
+    };
 
     // Dismissed: nothing changes.
     box.mouseDown (event (box, inside, inside, false, right));
@@ -497,15 +506,26 @@ TEST_F (GraphEditorFixture, DisconnectAllFromTheNodeMenuAlsoWritesTheDriver)
     ASSERT_EQ (dialogs->shown.size(), 1u);
     EXPECT_EQ (dialogs->shown[0].kind, "menu");
     EXPECT_EQ (dialogs->shown[0].text, utf8 ("断开所有连接"));
-    EXPECT_EQ (writes(), 0u);
 
     // A left press shows no menu.
     box.mouseDown (event (box, inside, inside, false));
     EXPECT_EQ (dialogs->shown.size(), 1u);
 
-    dialogs->menuAnswers.push_back (FilterComponent::disconnectAllItem);
-    box.mouseDown (event (box, inside, inside, false, right));
-    settle();
+    // Chosen, then cancelled in the question: nothing changes either.
+    chooseDisconnectAll();
+    ASSERT_EQ (dialogs->shown.size(), 3u);
+    const auto& question = dialogs->shown[2];
+    EXPECT_EQ (question.kind, "confirm");
+    EXPECT_EQ (question.icon, juce::MessageBoxIconType::QuestionIcon);
+    EXPECT_EQ (question.title, utf8 ("提示"));
+    EXPECT_EQ (question.text, utf8 ("确定要断开所有连接吗?"));
+    EXPECT_EQ (question.okText, utf8 ("断开"));
+    EXPECT_EQ (question.cancelText, utf8 ("取消"));
+    EXPECT_EQ (writes(), 0u);
+    EXPECT_EQ (page->getNumConnectors(), 14);
+
+    dialogs->confirmAnswers.push_back (true);
+    chooseDisconnectAll();
     auto expected = RouteMatrix::softwareModeDefault();
     for (const auto& route : std::vector<RouteMatrix::Route>{
              {deviceIn, 0, asioIn, 0}, {deviceIn, 1, asioIn, 1}, {deviceIn, 2, winIn, 0}, {deviceIn, 3, winIn, 1}})
@@ -516,6 +536,57 @@ TEST_F (GraphEditorFixture, DisconnectAllFromTheNodeMenuAlsoWritesTheDriver)
     EXPECT_EQ (driverRoutes(), expected);
     poll();
     EXPECT_EQ (page->getNumConnectors(), 10) << "the poll does not bring them back";
+
+    // The driver gone while the question is up: the answer changes nothing.
+    dialogs->confirmAnswers.push_back (true);
+    dialogs->whileAsking = [&] { page->setEnabled (false); };
+    auto& asio = *page->getBoxForNode (asioOut);
+    const Point asioInside = asio.getBounds().toFloat().getCentre();
+    dialogs->menuAnswers.push_back (FilterComponent::disconnectAllItem);
+    asio.mouseDown (event (asio, asioInside, asioInside, false, right));
+    EXPECT_TRUE (MessagePump::runUntil ([&] { return dialogs->confirmAnswers.empty(); }));
+    settle();
+    EXPECT_EQ (writes(), 1u);
+    EXPECT_EQ (page->getNumConnectors(), 10);
+}
+
+TEST_F (GraphEditorFixture, EscapeDropsTheCurveInHandAndWritesNothing)
+{
+    RouteMatrix routes;
+    routes.set ({deviceIn, 0, winIn, 1});
+    setDriverRoutes (routes);
+    makePage();
+    const juce::KeyPress escape (juce::KeyPress::escapeKey);
+    EXPECT_FALSE (page->keyPressed (escape)) << "without a drag Escape is not the page's";
+
+    // From a pin: the curve goes, and the release on a pin that would take it adds nothing.
+    auto& from = pin (winOut, 0, false);
+    const auto target = centreOf (pin (deviceOut, 0, true));
+    pressAndDrag (from, target);
+    ASSERT_TRUE (page->isDragging());
+    EXPECT_TRUE (page->keyPressed (escape));
+    EXPECT_FALSE (page->isDragging());
+    EXPECT_EQ (page->getDraggingConnector(), nullptr);
+    from.mouseDrag (event (from, target, centreOf (from), true));
+    from.mouseUp (event (from, target, centreOf (from), true));
+    settle();
+    EXPECT_EQ (writes(), 0u);
+    EXPECT_EQ (page->getNumConnectors(), 1);
+
+    // A curve pulled off is back at once, not at the next poll. Escape deletes the curve in
+    // hand, so no release reaches it.
+    auto& c = connectorFor (connection (deviceIn, 0, winIn, 1));
+    const auto grab = pointOnCurve (c, 0.5f);
+    c.mouseDown (event (c, grab, grab, false));
+    c.mouseDrag (event (c, emptySpace, grab, true));
+    ASSERT_EQ (page->getDraggingConnector(), &c);
+    ASSERT_TRUE (page->getRouteGraph().getConnections().empty());
+    EXPECT_TRUE (page->keyPressed (escape));
+    settle();
+    EXPECT_EQ (writes(), 0u);
+    EXPECT_EQ (page->getRouteGraph().getConnections(), std::vector<Connection>{connection (deviceIn, 0, winIn, 1)});
+    EXPECT_NE (page->getConnectorFor (connection (deviceIn, 0, winIn, 1)), nullptr);
+    EXPECT_EQ (page->getHistory().undoable(), 0u) << "nothing to undo";
 }
 
 TEST_F (GraphEditorFixture, DeleteKeyRemovesTheSelectedConnection)
