@@ -116,11 +116,11 @@ TEST_F (GraphEditorIntegration, UndoWritesTheMatrixBeforeEachChangeAndRedoWrites
 {
     ASSERT_TRUE (RouteGraph::sendRouteMatrix (channel, RouteMatrix::hardwareModeDefault()));
     ASSERT_TRUE (MessagePump::runUntil ([&] { return page->getNumConnectors() == 6; }));
-    std::vector<std::vector<int>> steps{driverCells (state())};
+    std::vector<std::vector<int>> steps{driverCells()};
     const auto changed = [&]
     {
         settle();
-        steps.push_back (driverCells (state()));
+        steps.push_back (driverCells());
         EXPECT_NE (steps.back(), steps[steps.size() - 2]);
     };
 
@@ -143,19 +143,19 @@ TEST_F (GraphEditorIntegration, UndoWritesTheMatrixBeforeEachChangeAndRedoWrites
     {
         ASSERT_TRUE (page->keyPressed (undoKey));
         settle();
-        EXPECT_EQ (driverCells (state()), steps[step - 1]) << "undoing change " << step;
+        EXPECT_EQ (driverCells(), steps[step - 1]) << "undoing change " << step;
         EXPECT_EQ (page->getRouteGraph().buildRouteMatrix().connectedCells(), steps[step - 1]);
     }
     EXPECT_EQ (steps.front(), RouteMatrix::hardwareModeDefault().connectedCells());
     ASSERT_TRUE (page->keyPressed (undoKey));
     settle();
-    EXPECT_EQ (driverCells (state()), steps.front()) << "nothing older to undo";
+    EXPECT_EQ (driverCells(), steps.front()) << "nothing older to undo";
 
     for (size_t step = 1; step < steps.size(); ++step)
     {
         ASSERT_TRUE (page->keyPressed (redoKeys[step % 2]));
         settle();
-        EXPECT_EQ (driverCells (state()), steps[step]) << "redoing change " << step;
+        EXPECT_EQ (driverCells(), steps[step]) << "redoing change " << step;
     }
 
     // Neither during a drag: the curve in hand stays, and the driver keeps its matrix.
@@ -166,7 +166,7 @@ TEST_F (GraphEditorIntegration, UndoWritesTheMatrixBeforeEachChangeAndRedoWrites
     EXPECT_NE (page->getDraggingConnector(), nullptr);
     page->cancelDrag();
     settle();
-    EXPECT_EQ (driverCells (state()), steps.back());
+    EXPECT_EQ (driverCells(), steps.back());
 }
 
 TEST_F (GraphEditorIntegration, ARoutingChangedElsewhereEndsWhatCanBeUndone)
@@ -174,22 +174,22 @@ TEST_F (GraphEditorIntegration, ARoutingChangedElsewhereEndsWhatCanBeUndone)
     const RoutingPageMouse mouse (*page);
     mouse.dragPin (mouse.pin (RouteGraph::deviceIn, 0, false), mouse.centreOf (mouse.pin (RouteGraph::winIn, 1, true)));
     settle();
-    ASSERT_EQ (driverCells (state()), std::vector<int>{48});
+    ASSERT_EQ (driverCells(), std::vector<int>{48});
 
     client ("set", "driver", "cell", 0, 12, 1); // WIN IN 0 <- ASIO OUT 0, cell 12
     const auto elsewhere = RouteGraph::connection (RouteGraph::asioOut, 0, RouteGraph::winIn, 0);
     ASSERT_TRUE (MessagePump::runUntil ([&] { return page->getConnectorFor (elsewhere) != nullptr; }));
     EXPECT_FALSE (page->undo());
     settle();
-    EXPECT_EQ (driverCells (state()), (std::vector<int>{12, 48})) << "the page's wire stays with the other";
+    EXPECT_EQ (driverCells(), (std::vector<int>{12, 48})) << "the page's wire stays with the other";
 
     // The history starts again from the driver's matrix.
     mouse.dragPin (mouse.pin (RouteGraph::winOut, 0, false),
                    mouse.centreOf (mouse.pin (RouteGraph::deviceOut, 1, true)));
     settle();
-    ASSERT_EQ (driverCells (state()), (std::vector<int>{12, 48, 588}));
+    ASSERT_EQ (driverCells(), (std::vector<int>{12, 48, 588}));
     EXPECT_TRUE (page->undo());
     settle();
-    EXPECT_EQ (driverCells (state()), (std::vector<int>{12, 48}));
+    EXPECT_EQ (driverCells(), (std::vector<int>{12, 48}));
     EXPECT_FALSE (page->undo());
 }
