@@ -3,11 +3,11 @@
 // (status, and on the Verin page the routing read) against the simulator's driver: asked
 // on the message thread, sent by the driver's request thread, the reply shown.
 // scripts/bench.sh repeats the runs and prints their medians.
+#include "RequestsSettled.h"
 #include "device/DriverRequests.h"
 #include "panels/driver/RatePanel.h"
 #include "panels/driver/SoftPanel.h"
 #include "platform/SocketDriverDevices.h"
-#include "support/SettleRequests.h"
 #include "support/SimulatorFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -53,7 +53,7 @@ void rateBarRefresh (benchmark::State& state)
     for (auto _ : state)
     {
         bar.refresh();
-        settleRequests (bed.requests, 1);
+        requestsSettled (bed.requests);
     }
 }
 
@@ -68,11 +68,11 @@ void driverPageRefresh (benchmark::State& state, const char* modeKey)
     SoftPanel page (&bed.requests);
     page.setMode (modeKey);
     page.refresh();
-    settleRequests (bed.requests, 1);
+    requestsSettled (bed.requests);
     for (auto _ : state)
     {
         page.refresh();
-        settleRequests (bed.requests, 1);
+        requestsSettled (bed.requests);
     }
 }
 } // namespace

@@ -6,13 +6,13 @@
 // mode's default routes, and all 784 cells set) and with every cell changing from one poll
 // to the next (all curves made, then all deleted).
 #include "PairedSamples.h"
+#include "RequestsSettled.h"
 #include "device/DriverChannel.h"
 #include "device/DriverFrame.h"
 #include "device/DriverRequests.h"
 #include "panels/PageGeometry.h"
 #include "platform/SocketDriverDevices.h"
 #include "routing/GraphEditorPanel.h"
-#include "support/SettleRequests.h"
 #include "support/SimulatorFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -54,12 +54,12 @@ template <typename Change> void onPage (benchmark::State& state, const RouteMatr
     GraphEditorPanel page (&requests);
     page.setBounds (PageGeometry::pageLocal);
     page.setVisible (true); // the page polls only while shown
-    settleRequests (requests, 1);
+    requestsSettled (requests);
     PairedSamples samples;
     const auto poll = [&]
     {
         page.timerCallback();
-        return settleRequests (requests, 1) ? nullptr : "the routing read did not come back";
+        return requestsSettled (requests) ? nullptr : "the routing read did not come back";
     };
     const auto read = [&] { return readAlone (channel) ? nullptr : "the routing read failed"; };
     for (auto _ : state)

@@ -9,9 +9,10 @@ endif()
 find_package(benchmark REQUIRED)
 
 add_library(sorell_bench_support STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/support/PairedSamples.cpp
-                                                      ${PROJECT_SOURCE_DIR}/bench/support/BenchmarkMain.cpp)
+                                                      ${PROJECT_SOURCE_DIR}/bench/support/BenchmarkMain.cpp
+                                                      ${PROJECT_SOURCE_DIR}/bench/support/RequestsSettled.cpp)
 target_include_directories(sorell_bench_support PUBLIC ${PROJECT_SOURCE_DIR}/bench/support)
-target_link_libraries(sorell_bench_support PUBLIC benchmark::benchmark PRIVATE sorell_juce sorell_warnings)
+target_link_libraries(sorell_bench_support PUBLIC benchmark::benchmark PRIVATE sorell_core sorell_juce sorell_warnings)
 
 file(GLOB SORELL_BENCH_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
 add_custom_target(sorell_bench_all)
@@ -23,7 +24,7 @@ foreach(source ${SORELL_BENCH_SOURCES})
 endforeach()
 
 add_executable(sorell-empty-window EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/idle/EmptyWindow.cpp)
-target_link_libraries(sorell-empty-window PRIVATE sorell_juce sorell_warnings)
+target_link_libraries(sorell-empty-window PRIVATE sorell_core sorell_juce sorell_warnings)
 add_dependencies(sorell_bench_all sorell-empty-window)
 
 add_executable(sorell-map-timer EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/startup/MapTimer.cpp)
