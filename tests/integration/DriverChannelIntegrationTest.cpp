@@ -6,6 +6,7 @@
 #include "integration/DriverProcess.h"
 #include "platform/SocketDriverConnection.h"
 #include "platform/SocketDriverDevices.h"
+#include "support/FolderWatch.h"
 #include "support/SimulatorFixture.h"
 
 #include <chrono>
@@ -53,15 +54,17 @@ private:
     SocketDriverDevices devices;
 };
 
-// Polls a condition until it holds or ten seconds pass.
-bool eventually (const std::function<bool()>& condition)
+// Asks the simulator again until the condition holds or ten seconds pass. Each question is a
+// round trip to the simulator, which paces the asking; the processor is offered to it
+// between questions.
+bool untilTheSimulatorShows (const std::function<bool()>& condition)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
     while (!condition())
     {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        std::this_thread::yield();
     }
     return true;
 }
@@ -151,22 +154,24 @@ TEST_F (DriverChannelWithSimulator, ADriverKilledMidRequestIsAFailedRequest)
     // request when it takes it, and the kill comes once it has.
     const auto counted = static_cast<juce::int64> (state()["driver"]["runCounter"]);
     client ("driver", "delay", "60000");
-    auto killed = std::async (std::launch::async,
-                              [this, pid, counted]
-                              {
-                                  const bool inFlight = eventually (
-                                      [&] { return static_cast<juce::int64> (state()["driver"]["runCounter"]) > counted; });
-                                  ::kill (pid, SIGKILL);
-                                  return inFlight;
-                              });
+    auto killed =
+        std::async (std::launch::async,
+                    [this, pid, counted]
+                    {
+                        const bool inFlight = untilTheSimulatorShows (
+                            [&] { return static_cast<juce::int64> (state()["driver"]["runCounter"]) > counted; });
+                        ::kill (pid, SIGKILL);
+                        return inFlight;
+                    });
     DriverChannel::ParamBlock reply{};
     const int result = patient.paramRequest (DriverStatus::request(), reply);
     EXPECT_TRUE (killed.get()) << "the request never reached the driver";
     EXPECT_EQ (result, DriverChannel::failedResult);
 
     EXPECT_EQ (patient.paramRequest (DriverStatus::request(), reply), DriverChannel::failedResult);
-    // The listening socket goes with the process, a moment after the killed connection.
-    EXPECT_TRUE (eventually ([&] { return !patient.open(); })) << "the dead driver's socket refuses connections";
+    // The listening socket goes with the process.
+    ASSERT_TRUE (waitForProcessEnd (pid)) << "the killed driver ends";
+    EXPECT_FALSE (patient.open()) << "the dead driver's socket refuses connections";
 }
 
 TEST_F (DriverChannelWithSimulator, CardEndpointsTheSimulatorPublishes)

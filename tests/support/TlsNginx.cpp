@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TlsNginx.h"
 
+#include "support/FolderWatch.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace
 {
@@ -47,9 +47,7 @@ TlsNginx::TlsNginx (const juce::File& prefix, const juce::File& documents, const
     process = std::make_unique<TlsChildProcess> (command, prefix, prefix.getChildFile ("output.log"), options);
 
     // The pid file is written once the configuration is read and the sockets taken.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-    while (process->isRunning() && !pidFile.existsAsFile() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    waitForFolderChange (pidFile.getParentDirectory(), [&] { return pidFile.existsAsFile() || !process->isRunning(); });
     ready = pidFile.existsAsFile() && process->isRunning();
 }
 

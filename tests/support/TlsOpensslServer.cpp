@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TlsOpensslServer.h"
 
-#include <chrono>
-#include <thread>
+#include "support/FolderWatch.h"
 
 namespace
 {
@@ -24,11 +23,7 @@ TlsOpensslServer::TlsOpensslServer (const juce::File& documents, const TlsTestCa
                                  identity.certificate.getFullPathName().toStdString(), "-key",
                                  identity.key.getFullPathName().toStdString()},
         documents, log);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-    while (process->isRunning() && std::chrono::steady_clock::now() < end)
-    {
-        if ((listeningPort = acceptedPort (log)) > 0)
-            return;
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
-    }
+    // The port is known once the server's log names it.
+    waitForFolderChange (log.getParentDirectory(),
+                         [&] { return (listeningPort = acceptedPort (log)) > 0 || !process->isRunning(); });
 }

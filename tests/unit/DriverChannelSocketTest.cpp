@@ -14,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -75,21 +76,31 @@ int listenAt (const juce::File& file, int backlog)
     return fd;
 }
 
-// Signals the storm's handler has taken; lock-free, so the handler may count them.
-std::atomic<int> signalsTaken{0};
-static_assert (std::atomic<int>::is_always_lock_free);
+// Each signal the storm's handler takes writes one byte here (a write may be made in a
+// handler), so a test can wait for signals to land.
+int signalsTaken[2] = {-1, -1};
 
-// Interrupts one thread with a signal whose handler only counts it, as a profiler or a
+// Interrupts one thread with a signal whose handler only notes it, as a profiler or a
 // debugger would, until stopped. The handler stays: a signal may still be on its way.
 class SignalStorm
 {
 public:
     explicit SignalStorm (pthread_t target)
     {
+        if (signalsTaken[0] < 0) [[maybe_unused]]
+            const int made = ::pipe2 (signalsTaken, O_NONBLOCK | O_CLOEXEC);
+        drain();
         struct sigaction action
         {
         };
-        action.sa_handler = [] (int) { ++signalsTaken; };
+        action.sa_handler = [] (int)
+        {
+            // The interrupted call's error number must survive the handler.
+            const int saved = errno;
+            const char taken = 1;
+            [[maybe_unused]] const auto written = ::write (signalsTaken[1], &taken, 1);
+            errno = saved;
+        };
         sigemptyset (&action.sa_mask);
         action.sa_flags = 0; // no SA_RESTART: waits end with EINTR
         ::sigaction (SIGUSR1, &action, nullptr);
@@ -109,7 +120,30 @@ public:
         thread.join();
     }
 
+    // Whether `count` signals have landed since the storm began, within ten seconds.
+    static bool landed (int count)
+    {
+        for (int taken = 0; taken < count;)
+        {
+            pollfd waiting{signalsTaken[0], POLLIN, 0};
+            if (::poll (&waiting, 1, 10000) <= 0)
+                return false;
+            char bytes[64];
+            const auto got = ::read (signalsTaken[0], bytes, sizeof (bytes));
+            taken += got > 0 ? static_cast<int> (got) : 0;
+        }
+        return true;
+    }
+
 private:
+    static void drain()
+    {
+        char bytes[64];
+        while (::read (signalsTaken[0], bytes, sizeof (bytes)) > 0)
+        {
+        }
+    }
+
     std::atomic<bool> stop{false};
     std::thread thread;
 };
@@ -379,24 +413,24 @@ TEST (DriverChannelSocket, SignalsDuringARequestAreNoLoss)
     const auto underSignals = [] (SocketDriverConnection& connection, const std::function<void()>& meanwhile,
                                   const std::function<void()>& unblock) -> std::optional<bool>
     {
-        std::atomic<int> outcome{-1};
+        std::promise<bool> outcome;
+        auto answered = outcome.get_future();
         std::array<uint8_t, 128> block{};
         std::thread requester (
             [&] {
-                outcome =
-                    connection.transact (DriverFrame::paramCode, block.data(), block.data(), block.size()) ? 1 : 0;
+                outcome.set_value (
+                    connection.transact (DriverFrame::paramCode, block.data(), block.data(), block.size()));
             });
+        bool ended = false;
         {
             const SignalStorm storm (requester.native_handle());
             meanwhile();
-            for (int waited = 0; outcome < 0 && waited < 10000; waited += 5)
-                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            ended = answered.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
         }
-        const int ended = outcome;
-        if (ended < 0)
+        if (!ended)
             unblock();
         requester.join();
-        return ended < 0 ? std::nullopt : std::optional<bool> (ended == 1);
+        return ended ? std::optional<bool> (answered.get()) : std::nullopt;
     };
 
     SocketPair answering;
@@ -406,10 +440,7 @@ TEST (DriverChannelSocket, SignalsDuringARequestAreNoLoss)
         [&]
         {
             // A few signals land on the waiting request before the reply comes.
-            const int before = signalsTaken;
-            for (int waited = 0; signalsTaken < before + 20 && waited < 10000; waited += 5)
-                std::this_thread::sleep_for (std::chrono::milliseconds (5));
-            EXPECT_GE (signalsTaken, before + 20) << "the storm never reached the request";
+            EXPECT_TRUE (SignalStorm::landed (20)) << "the storm never reached the request";
             answering.reply (1, std::vector<uint8_t> (128, 7));
         },
         [] {});
