@@ -43,6 +43,7 @@ set(SORELL_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
 set(SORELL_LINUX_ONLY_SOURCES
   platform/LinuxEndpointSources.cpp
   platform/DesktopSoundSettings.cpp
+  platform/DescriptorWait.cpp
   platform/SocketDriverConnection.cpp
   platform/SocketDriverDevices.cpp
   presets/HttpConnection.cpp

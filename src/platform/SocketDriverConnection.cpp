@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SocketDriverConnection.h"
 
+#include "platform/DescriptorWait.h"
+
 #include "device/DriverFrame.h"
 #include "device/FrameReader.h"
 
@@ -30,7 +32,7 @@ bool SocketDriverConnection::transact (uint32_t code, const uint8_t* input, uint
         return false;
 
     FrameReader reader (DriverFrame::maxPayload);
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    const auto deadline = DescriptorWait::after (timeoutMs);
     for (;;)
     {
         if (auto reply = reader.next())
@@ -44,7 +46,7 @@ bool SocketDriverConnection::transact (uint32_t code, const uint8_t* input, uint
         if (reader.failed())
             return false;
 
-        if (!waitReadable (deadline))
+        if (!DescriptorWait::ready (fd, POLLIN, deadline))
         {
             late = true;
             return false;
@@ -76,20 +78,4 @@ bool SocketDriverConnection::sendAll (const uint8_t* data, size_t count)
         count -= static_cast<size_t> (sent);
     }
     return true;
-}
-
-bool SocketDriverConnection::waitReadable (juce::uint32 deadline)
-{
-    pollfd entry{fd, POLLIN, 0};
-    for (;;)
-    {
-        // Counted from the deadline each time, so signals cannot stretch the wait.
-        const auto now = juce::Time::getMillisecondCounter();
-        if (now >= deadline)
-            return false;
-        const int ready = ::poll (&entry, 1, static_cast<int> (deadline - now));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        return ready > 0;
-    }
 }

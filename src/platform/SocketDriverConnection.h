@@ -19,8 +19,6 @@ public:
 
 private:
     bool sendAll (const uint8_t* data, size_t count);
-    // Waits for something to read until the deadline (a millisecond counter value).
-    bool waitReadable (juce::uint32 deadline);
 
     const int fd;
     const int timeoutMs;

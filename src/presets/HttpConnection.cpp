@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presets/HttpConnection.h"
 
+#include "platform/DescriptorWait.h"
 #include "presets/HttpHostLookup.h"
 
 #include <cerrno>
@@ -22,21 +23,11 @@ int remainingMs (Clock::time_point deadline)
 // Waits until a non-blocking connect has ended; true when it succeeded.
 bool finishConnect (int fd, Clock::time_point deadline)
 {
-    pollfd entry{fd, POLLOUT, 0};
-    for (;;)
-    {
-        const int waitMs = remainingMs (deadline);
-        if (waitMs == 0)
-            return false;
-        const int ready = ::poll (&entry, 1, waitMs);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return false;
-        int error = 0;
-        socklen_t length = sizeof (error);
-        return ::getsockopt (fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
-    }
+    if (!DescriptorWait::ready (fd, POLLOUT, deadline))
+        return false;
+    int error = 0;
+    socklen_t length = sizeof (error);
+    return ::getsockopt (fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
 }
 
 int connectOne (const HttpHostLookup::Address& address, Clock::time_point deadline)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/FolderWatch.h"
 
+#include "platform/DescriptorWait.h"
+
 #include <chrono>
 
 #include <poll.h>
@@ -8,30 +10,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace
-{
-// Waits until the descriptor can be read or the deadline passes; false at the deadline.
-bool readableBefore (int fd, std::chrono::steady_clock::time_point deadline)
-{
-    for (;;)
-    {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds> (deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd waiting{fd, POLLIN, 0};
-        const int ready = ::poll (&waiting, 1, static_cast<int> (left.count()));
-        if (ready > 0)
-            return true;
-        if (ready < 0 && errno != EINTR)
-            return false;
-    }
-}
-} // namespace
-
 bool waitForFolderChange (const juce::File& folder, const std::function<bool()>& condition, int timeoutMs)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    const auto deadline = DescriptorWait::after (timeoutMs);
     const int watch = ::inotify_init1 (IN_CLOEXEC);
     // Watched before the first look, so that nothing written in between goes unseen.
     if (watch < 0 || ::inotify_add_watch (watch, folder.getFullPathName().toRawUTF8(),
@@ -42,7 +23,7 @@ bool waitForFolderChange (const juce::File& folder, const std::function<bool()>&
         return condition();
     }
     bool met = condition();
-    while (!met && readableBefore (watch, deadline))
+    while (!met && DescriptorWait::ready (watch, POLLIN, deadline))
     {
         alignas (inotify_event) char events[4096];
         if (::read (watch, events, sizeof (events)) < 0 && errno != EINTR)
@@ -58,8 +39,7 @@ bool waitForProcessEnd (pid_t pid, int timeoutMs)
     const int process = static_cast<int> (::syscall (SYS_pidfd_open, pid, 0));
     if (process < 0)
         return errno == ESRCH; // already gone
-    const bool ended =
-        readableBefore (process, std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs));
+    const bool ended = DescriptorWait::ready (process, POLLIN, DescriptorWait::after (timeoutMs));
     ::close (process);
     return ended;
 }
