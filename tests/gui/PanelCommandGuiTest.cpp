@@ -7,12 +7,11 @@
 #include "platform/CommandChannel.h"
 #include "platform/Utf8.h"
 #include "presets/FactoryPresets.h"
+#include "support/SocketPeer.h"
 
 #include <csignal>
 #include <fcntl.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,22 +115,6 @@ protected:
 
     int runs = 0;
 };
-
-// The process behind the panel's channel (its peer credentials), or -1.
-pid_t channelProcess (const juce::File& runtimeFolder)
-{
-    const auto path = runtimeFolder.getChildFile (CommandChannel::socketName).getFullPathName().toStdString();
-    const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    path.copy (address.sun_path, sizeof (address.sun_path) - 1);
-    ucred credentials{};
-    socklen_t size = sizeof (credentials);
-    const bool ok = ::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0 &&
-                    ::getsockopt (fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0;
-    ::close (fd);
-    return ok ? credentials.pid : -1;
-}
 } // namespace
 
 TEST_F (PanelCommandGui, WithoutAPanelTheProgramSaysSo)
@@ -240,7 +223,7 @@ TEST_F (PanelCommandGui, StartBringsUpThePanelAndDoesTheActionOnceTheCardIsThere
     EXPECT_EQ (again.status, 0) << "the running panel takes it: " << again.err;
     EXPECT_EQ (static_cast<int> (card ("verinp")["sceneStores"][1]), 1);
 
-    const pid_t started = channelProcess (runtimeFolder());
+    const pid_t started = socketPeerProcess (runtimeFolder().getChildFile (CommandChannel::socketName));
     ASSERT_GT (started, 0);
     ::kill (started, SIGTERM);
     int status = 0;
