@@ -8,7 +8,7 @@ list(REMOVE_ITEM SORELL_CORE_SOURCES ${PROJECT_SOURCE_DIR}/src/app/Main.cpp ${SO
 add_library(sorell_core STATIC ${SORELL_CORE_SOURCES})
 target_include_directories(sorell_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(sorell_core
-  PUBLIC sorell_juce ${SORELL_SHARED_LIBRARIES} OpenSSL::SSL OpenSSL::Crypto
+  PUBLIC sorell_juce ${SORELL_SHARED_LIBRARIES} sorell_unix_socket OpenSSL::SSL OpenSSL::Crypto
   PRIVATE sorell_warnings)
 
 add_executable(sorell-panel ${PROJECT_SOURCE_DIR}/src/app/Main.cpp)

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/CommandChannel.h"
 
+#include "UnixSocket.h"
 #include "platform/DebugLog.h"
 #include "platform/RuntimeFolder.h"
 
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -22,17 +22,6 @@ juce::String systemError (int error)
 // connect() and a peer that never reads must not hold a caller.
 constexpr int connectTimeoutMs = 2000;
 
-bool makeAddress (const juce::String& path, sockaddr_un& address)
-{
-    const auto utf8 = path.toStdString();
-    std::memset (&address, 0, sizeof (address));
-    address.sun_family = AF_UNIX;
-    if (utf8.empty() || utf8.size() >= sizeof (address.sun_path))
-        return false;
-    std::memcpy (address.sun_path, utf8.c_str(), utf8.size());
-    return true;
-}
-
 // The user id at the other end of a connected socket, as the kernel recorded it.
 bool peerUser (int fd, uid_t& user)
 {
@@ -42,12 +31,6 @@ bool peerUser (int fd, uid_t& user)
         return false;
     user = credentials.uid;
     return true;
-}
-
-bool peerIsSameUser (int fd)
-{
-    uid_t user = 0;
-    return peerUser (fd, user) && user == ::getuid();
 }
 
 // The socket's path in the runtime folder, once the folder is known to be the user's own.
@@ -77,28 +60,15 @@ std::unique_ptr<CommandChannel> CommandChannel::open (juce::String& why)
         return nullptr;
     }
     const auto path = socketPath (why);
-    sockaddr_un address;
-    if (path.isEmpty() || !makeAddress (path, address))
-    {
-        if (why.isEmpty())
-            why = "the socket path " + path + " is too long";
+    if (path.isEmpty())
         return nullptr;
-    }
-    const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Only the holder of the single-instance lock gets here: a socket file left there is
+    // one of a panel that has ended. The file is made private before the socket listens
+    // (the folder already is).
+    const int fd = UnixSocket::listenAt (path.toStdString());
     if (fd < 0)
     {
-        why = juce::String ("no socket: ") + systemError (errno);
-        return nullptr;
-    }
-    // Only the holder of the single-instance lock gets here: a socket file left there is
-    // one of a panel that has ended.
-    ::unlink (path.toRawUTF8());
-    // The file is made private before the socket listens (the folder already is).
-    if (::bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0 ||
-        ::chmod (path.toRawUTF8(), 0600) != 0 || ::listen (fd, 8) != 0)
-    {
         why = "cannot listen at " + path + ": " + systemError (errno);
-        ::close (fd);
         return nullptr;
     }
     return std::unique_ptr<CommandChannel> (new CommandChannel (fd, path));
@@ -113,17 +83,13 @@ CommandChannel::Dialled CommandChannel::connect()
         return result;
     }
     const auto path = socketPath (result.why);
-    sockaddr_un address;
-    if (path.isEmpty() || !makeAddress (path, address))
-    {
-        if (result.why.isEmpty())
-            result.why = "the socket path " + path + " is too long";
+    if (path.isEmpty())
         return result;
-    }
-    const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address;
+    const int fd = UnixSocket::openFor (path.toStdString(), address);
     if (fd < 0)
     {
-        result.why = juce::String ("no socket: ") + systemError (errno);
+        result.why = "no socket for " + path;
         return result;
     }
     // The send time-out also bounds connect(): a panel whose queue is full must not hold us.
@@ -139,7 +105,7 @@ CommandChannel::Dialled CommandChannel::connect()
             result.why = "cannot reach the panel at " + path + ": " + systemError (error);
         return result;
     }
-    if (!peerIsSameUser (fd))
+    if (!UnixSocket::peerIsSameUser (fd))
     {
         ::close (fd);
         result.why = "the channel at " + path + " belongs to another user";
