@@ -2,6 +2,7 @@
 // Commands for the running panel, sent through its channel in the runtime folder to the main
 // content in this process, against the simulator: each reaches the card or the driver as
 // its button or box does, is refused when the card cannot do it, and never for another user.
+#include "UnixSocket.h"
 #include "app/CommandPerformer.h"
 #include "commands/CommandForwarder.h"
 #include "commands/CommandLine.h"
@@ -237,11 +238,8 @@ TEST_F (PanelCommandIntegration, AnotherUsersCommandIsRefused)
         const pid_t child = ::fork();
         if (child == 0)
         {
-            const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            const auto path = socketFile.getFullPathName().toStdString();
-            std::copy (path.begin(), path.end(), address.sun_path);
+            sockaddr_un address;
+            const int fd = UnixSocket::openFor (socketFile.getFullPathName().toStdString(), address);
             timeval limit{10, 0};
             ::setsockopt (fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof (limit));
             if (::setgid (65534) != 0 || ::setuid (65534) != 0)
