@@ -2,6 +2,7 @@
 #include "presets/PresetXmlDocument.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -13,10 +14,21 @@ bool isSpace (char c)
 }
 
 // Names are read leniently: any byte that cannot end a name belongs to it, so UTF-8 names
-// and the colons of the named keys need no special care.
+// and the colons of the named keys need no special care. A table, as every byte of every
+// name is looked up.
+constexpr auto nameChars = []
+{
+    std::array<bool, 256> table{};
+    table.fill (true);
+    for (const unsigned char c : std::string_view (" \t\n\r/>=<\"'&;!?"))
+        table[c] = false;
+    table[0] = false;
+    return table;
+}();
+
 bool isNameChar (char c)
 {
-    return !isSpace (c) && std::strchr ("/>=<\"'&;!?", c) == nullptr;
+    return nameChars[static_cast<unsigned char> (c)];
 }
 
 bool isNameStart (char c)
@@ -563,6 +575,7 @@ bool PresetXmlDocument::parse (std::string text, std::size_t maxDepth)
     nodes.clear();
     attributes.clear();
     problem.clear();
+    reserveTree();
 
     Parser parser (*this, maxDepth);
     if (parser.run())
@@ -575,6 +588,17 @@ bool PresetXmlDocument::parse (std::string text, std::size_t maxDepth)
     attributes.clear();
     values.clear();
     return false;
+}
+
+void PresetXmlDocument::reserveTree()
+{
+    // Room for an element per '<' up front, as a list of thousands of presets would otherwise
+    // be copied over and over while its arrays grow. A text of little else than '<' gets no
+    // more room than a real document of its size could fill.
+    const auto marks = static_cast<std::size_t> (std::count (source.begin(), source.end(), '<'));
+    const auto elements = std::min (marks, source.size() / 16);
+    nodes.reserve (elements);
+    attributes.reserve (elements);
 }
 
 PresetXmlDocument::Element PresetXmlDocument::root() const

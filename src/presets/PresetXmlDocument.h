@@ -70,6 +70,8 @@ private:
 
     class Parser;
 
+    void reserveTree();
+
     std::string source;
     std::string values;
     std::vector<Node> nodes;
