@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -105,14 +106,28 @@ std::size_t utf8SequenceLength (std::string_view text, std::size_t at)
     return c >= shortest[length] && isXmlChar (c) ? length : 0;
 }
 
-// True when none of the eight bytes is a control character or above 0x7f.
-bool plainAsciiWord (const char* p)
+constexpr uint64_t highBits = 0x8080808080808080ull;
+constexpr uint64_t lowBits = 0x7f7f7f7f7f7f7f7full;
+
+uint64_t wordAt (const char* p)
 {
     uint64_t w;
     std::memcpy (&w, p, sizeof w);
-    constexpr uint64_t high = 0x8080808080808080ull;
+    return w;
+}
+
+// True when none of the eight bytes is a control character or above 0x7f.
+bool plainAsciiWord (uint64_t w)
+{
     constexpr uint64_t spaces = 0x2020202020202020ull;
-    return ((w & high) | ((w - spaces) & ~w & high)) == 0;
+    return ((w & highBits) | ((w - spaces) & ~w & highBits)) == 0;
+}
+
+// How many of the eight bytes are '<'.
+int tagMarks (uint64_t w)
+{
+    const uint64_t x = w ^ 0x3c3c3c3c3c3c3c3cull;
+    return std::popcount (~(((x & lowBits) + lowBits) | x | lowBits));
 }
 } // namespace
 
@@ -127,6 +142,7 @@ public:
             return fail ("the document is too large");
         if (!checkCharacters())
             return false;
+        reserveTree();
         if (text.substr (0, 3) == "\xef\xbb\xbf")
             pos = 3;
         return prolog() && content() && epilog();
@@ -143,6 +159,7 @@ private:
     std::vector<uint32_t> open;
     std::string why;
     std::size_t errorAt = 0;
+    std::size_t marks = 0; // '<' in the text
 
     bool fail (std::string reason)
     {
@@ -165,19 +182,26 @@ private:
         return pos > start;
     }
 
+    // Counts the '<' on the way, for reserveTree().
     bool checkCharacters()
     {
         std::size_t i = 0;
         while (i < text.size())
         {
-            if (i + 8 <= text.size() && plainAsciiWord (text.data() + i))
+            if (i + 8 <= text.size())
             {
-                i += 8;
-                continue;
+                const auto w = wordAt (text.data() + i);
+                if (plainAsciiWord (w))
+                {
+                    marks += static_cast<std::size_t> (tagMarks (w));
+                    i += 8;
+                    continue;
+                }
             }
             const auto b = static_cast<uint8_t> (text[i]);
             if (b >= 0x20 && b < 0x80)
             {
+                marks += b == '<' ? 1 : 0;
                 ++i;
                 continue;
             }
@@ -195,6 +219,16 @@ private:
             i += length;
         }
         return true;
+    }
+
+    // Room for an element per '<' up front, as a list of thousands of presets would otherwise
+    // be copied over and over while its arrays grow. A text of little else than '<' gets no
+    // more room than a real document of its size could fill.
+    void reserveTree()
+    {
+        const auto elements = std::min (marks, text.size() / 16);
+        doc.nodes.reserve (elements);
+        doc.attributes.reserve (elements);
     }
 
     bool prolog()
@@ -575,7 +609,6 @@ bool PresetXmlDocument::parse (std::string text, std::size_t maxDepth)
     nodes.clear();
     attributes.clear();
     problem.clear();
-    reserveTree();
 
     Parser parser (*this, maxDepth);
     if (parser.run())
@@ -588,17 +621,6 @@ bool PresetXmlDocument::parse (std::string text, std::size_t maxDepth)
     attributes.clear();
     values.clear();
     return false;
-}
-
-void PresetXmlDocument::reserveTree()
-{
-    // Room for an element per '<' up front, as a list of thousands of presets would otherwise
-    // be copied over and over while its arrays grow. A text of little else than '<' gets no
-    // more room than a real document of its size could fill.
-    const auto marks = static_cast<std::size_t> (std::count (source.begin(), source.end(), '<'));
-    const auto elements = std::min (marks, source.size() / 16);
-    nodes.reserve (elements);
-    attributes.reserve (elements);
 }
 
 PresetXmlDocument::Element PresetXmlDocument::root() const

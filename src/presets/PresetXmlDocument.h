@@ -70,8 +70,6 @@ private:
 
     class Parser;
 
-    void reserveTree();
-
     std::string source;
     std::string values;
     std::vector<Node> nodes;

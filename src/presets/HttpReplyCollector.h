@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Plain C++ (no framework types) so the fuzzer can drive it.
+
+#include "presets/HttpReply.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Gathers an effect-server reply piece by piece as it arrives: the header apart from the
+// body, and the body made room for once when the header names its length, so a large body
+// is neither copied to be cut from its header nor moved over and over while it grows.
+class HttpReplyCollector
+{
+public:
+    explicit HttpReplyCollector (std::size_t maxBytes) : limit (maxBytes) {}
+
+    // The next bytes; false once the reply has grown beyond maxBytes.
+    bool take (std::string_view bytes);
+
+    // The reply so far; the collector is empty afterwards.
+    HttpReply finish();
+
+private:
+    void startBody();
+
+    const std::size_t limit;
+    std::size_t taken = 0;
+    bool inBody = false;
+    std::string head; // the header, and everything before the empty line is found
+    std::string content;
+};
