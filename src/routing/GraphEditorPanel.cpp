@@ -63,11 +63,13 @@ void GraphEditorPanel::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void GraphEditorPanel::timerCallback()
 {
-    stopTimer();
     // A curve in the user's hand is not to be pulled from under it.
     if (!dragging)
         readRoutes();
-    startTimer (pollIntervalMs);
+    // Once running, the timer keeps its rhythm: starting it anew at every poll would wake the
+    // framework's timer thread each time.
+    if (!isTimerRunning())
+        startTimer (pollIntervalMs);
 }
 
 void GraphEditorPanel::readRoutes()
@@ -89,7 +91,16 @@ void GraphEditorPanel::showRead (const std::optional<RouteMatrix>& read, unsigne
     if (dragging || askedAt != edits)
         return;
     // A failed read shows no connections: never routes the driver may not have.
-    shownMatrix = read.value_or (RouteMatrix());
+    static const RouteMatrix noRoutes;
+    const auto& driver = read ? *read : noRoutes;
+    // The usual poll reads what the page shows: the graph and the history have nothing to
+    // learn, and only a curve pulled off and dropped nowhere is missing.
+    if (driver == shownMatrix)
+    {
+        updateConnectors();
+        return;
+    }
+    shownMatrix = driver;
     history.driverShows (shownMatrix);
     applyRoutes (shownMatrix);
 }
