@@ -48,6 +48,15 @@ HttpReply::HttpReply (std::string header, std::string body) : head (std::move (h
 {
 }
 
+HttpReply HttpReply::decoded (std::string header, std::optional<std::string> payload, bool framedWhole)
+{
+    HttpReply reply (std::move (header), payload ? std::move (*payload) : std::string());
+    reply.decodedOnArrival = true;
+    reply.wholeOnArrival = framedWhole;
+    reply.undecodable = !payload;
+    return reply;
+}
+
 int HttpReply::status() const
 {
     // "HTTP/" version, one blank, three digits, then a blank or the end of the line.
@@ -108,21 +117,35 @@ std::optional<std::size_t> HttpReply::contentLength() const
 
 bool HttpReply::isFramedWhole() const
 {
+    if (decodedOnArrival)
+        return wholeOnArrival;
     if (isChunked())
         return ChunkedBody::isComplete (body());
+    return lengthCovers (body().size());
+}
+
+bool HttpReply::lengthCovers (std::size_t bodyLength) const
+{
     if (field ("content-length").empty())
         return true;
     const auto expected = contentLength();
-    return expected && body().size() >= *expected;
+    return expected && bodyLength >= *expected;
 }
 
 std::optional<std::string> HttpReply::payload() const
 {
-    return HttpReply (head, content).takePayload();
+    return HttpReply (*this).takePayload();
 }
 
 std::optional<std::string> HttpReply::takePayload()
 {
+    if (decodedOnArrival)
+    {
+        head.clear();
+        if (undecodable)
+            return std::nullopt;
+        return std::move (content);
+    }
     const auto coding = contentEncoding();
     std::string transferDecoded = isChunked() ? ChunkedBody::decode (body()) : std::move (content);
     head.clear();

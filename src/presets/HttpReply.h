@@ -17,6 +17,10 @@ public:
     explicit HttpReply (std::string raw);
     // A reply cut as it arrived (the header without the empty line).
     HttpReply (std::string header, std::string body);
+    // A reply whose body was undone as it arrived: `payload` has the transfer and content
+    // codings undone (nothing when they could not be), `framedWhole` tells whether the
+    // framing showed the body whole. Its body() is the payload.
+    static HttpReply decoded (std::string header, std::optional<std::string> payload, bool framedWhole);
 
     std::string_view header() const { return head; }
     std::string_view body() const { return content; }
@@ -41,6 +45,10 @@ public:
     // the document's parse (and a compressed body's trailer) decide.
     bool isFramedWhole() const;
 
+    // True unless the header has a Content-Length that is no number or names more bytes
+    // than `bodyLength`.
+    bool lengthCovers (std::size_t bodyLength) const;
+
     // The body with the chunked coding and a gzip or deflate content coding undone;
     // nothing when the content coding cannot be undone.
     std::optional<std::string> payload() const;
@@ -58,4 +66,7 @@ private:
 
     std::string head;
     std::string content;
+    bool decodedOnArrival = false;
+    bool wholeOnArrival = false;
+    bool undecodable = false;
 };
