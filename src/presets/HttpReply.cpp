@@ -48,12 +48,14 @@ HttpReply::HttpReply (std::string header, std::string body) : head (std::move (h
 {
 }
 
-HttpReply HttpReply::decoded (std::string header, std::optional<std::string> payload, bool framedWhole)
+HttpReply HttpReply::decoded (std::string header, std::optional<std::string> payload, bool framedWhole,
+                             std::size_t received)
 {
     HttpReply reply (std::move (header), payload ? std::move (*payload) : std::string());
     reply.decodedOnArrival = true;
     reply.wholeOnArrival = framedWhole;
     reply.undecodable = !payload;
+    reply.received = received;
     return reply;
 }
 

@@ -19,11 +19,15 @@ public:
     HttpReply (std::string header, std::string body);
     // A reply whose body was undone as it arrived: `payload` has the transfer and content
     // codings undone (nothing when they could not be), `framedWhole` tells whether the
-    // framing showed the body whole. Its body() is the payload.
-    static HttpReply decoded (std::string header, std::optional<std::string> payload, bool framedWhole);
+    // framing showed the body whole, `received` how many body bytes came. Its body() is the
+    // payload.
+    static HttpReply decoded (std::string header, std::optional<std::string> payload, bool framedWhole,
+                              std::size_t received);
 
     std::string_view header() const { return head; }
     std::string_view body() const { return content; }
+    // How many body bytes came over the connection.
+    std::size_t receivedBodySize() const { return decodedOnArrival ? received : content.size(); }
 
     // The status code of the status line ("HTTP/1.1 200 OK" gives 200); 0 when the reply
     // does not begin with a status line.
@@ -69,4 +73,5 @@ private:
     bool decodedOnArrival = false;
     bool wholeOnArrival = false;
     bool undecodable = false;
+    std::size_t received = 0;
 };

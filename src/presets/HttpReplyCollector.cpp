@@ -67,5 +67,5 @@ HttpReply HttpReplyCollector::finish()
 HttpReply HttpReplyCollector::decodedReply()
 {
     const bool whole = chunks ? chunks->isComplete() : HttpReply (head, {}).lengthCovers (bodyBytes);
-    return HttpReply::decoded (std::move (head), inflater->finish(), whole);
+    return HttpReply::decoded (std::move (head), inflater->finish(), whole, bodyBytes);
 }

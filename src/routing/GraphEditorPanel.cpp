@@ -93,15 +93,14 @@ void GraphEditorPanel::showRead (const std::optional<RouteMatrix>& read, unsigne
     // A failed read shows no connections: never routes the driver may not have.
     static const RouteMatrix noRoutes;
     const auto& driver = read ? *read : noRoutes;
-    // The usual poll reads what the page shows: the graph and the history have nothing to
-    // learn, and only a curve pulled off and dropped nowhere is missing.
-    if (driver == shownMatrix)
+    // The usual poll reads what the page shows: the history has nothing to learn, and the
+    // graph and its curves are compared cell by cell, so only a curve pulled off and dropped
+    // on no fitting pin is made again.
+    if (driver != shownMatrix)
     {
-        updateConnectors();
-        return;
+        shownMatrix = driver;
+        history.driverShows (shownMatrix);
     }
-    shownMatrix = driver;
-    history.driverShows (shownMatrix);
     applyRoutes (shownMatrix);
 }
 

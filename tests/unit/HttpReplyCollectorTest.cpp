@@ -75,6 +75,7 @@ TEST (HttpReplyCollector, PiecesOfAnySizeReadAsTheWholeReply)
             EXPECT_EQ (reply->status(), whole.status()) << c.what << ", pieces of " << pieceSize;
             EXPECT_EQ (reply->isFramedWhole(), whole.isFramedWhole()) << c.what << ", pieces of " << pieceSize;
             EXPECT_EQ (reply->payload(), whole.payload()) << c.what << ", pieces of " << pieceSize;
+            EXPECT_EQ (reply->receivedBodySize(), whole.body().size()) << c.what << ", pieces of " << pieceSize;
         }
     }
 }
