@@ -3,6 +3,7 @@
 // the page's controls (beside the library's callback), and what one send of the UI block
 // costs the message thread.
 #include "BenchmarkMain.h"
+#include "MessageLoopWatch.h"
 #include "PairedSamples.h"
 #include "device/CardBlock.h"
 #include "device/HidCtrlLibrary.h"
@@ -17,56 +18,8 @@
 #include <functional>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace juce
-{
-// The framework's own step of the message loop: dispatches one pending message, if any.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
-// Waits in the message loop as the program does, asleep until a message comes, and looks
-// at the condition after every message. (The test pump sleeps in slices, which would add up
-// to a slice to every figure.) A figure read this way is late by at most one look: the
-// longest look is the instrument's step.
-class Looking
-{
-public:
-    bool until (const std::function<bool()>& condition, int timeoutMs)
-    {
-        const Deadline deadline (timeoutMs);
-        for (;;)
-        {
-            const auto before = PairedSamples::Clock::now();
-            const bool held = condition();
-            longestLook = std::max (longestLook, PairedSamples::secondsSince (before));
-            if (held)
-                return true;
-            if (deadline.passed)
-                return false;
-            juce::dispatchNextMessageOnSystemQueue (false);
-        }
-    }
-
-    double step() const { return longestLook; }
-
-private:
-    // Wakes the loop when the time is up, as the loop sleeps until a message comes.
-    struct Deadline : juce::Timer
-    {
-        explicit Deadline (int ms) { startTimer (ms); }
-        ~Deadline() override { stopTimer(); }
-        void timerCallback() override
-        {
-            passed = true;
-            stopTimer();
-        }
-        bool passed = false;
-    };
-
-    double longestLook = 0;
-};
-
 // The card's events as the library hands them on: the time of the first one after
 // `arm`, then forwarded to the page's own callback. The library calls from its own thread.
 namespace TimedCallback
@@ -137,7 +90,7 @@ void CardEventToControls (benchmark::State& state)
     MessagePump::flush (50);
 
     PairedSamples samples;
-    Looking looking;
+    MessageLoopWatch looking;
     int value = 5;
     for (auto _ : state)
     {

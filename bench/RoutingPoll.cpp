@@ -5,6 +5,7 @@
 // the routing read alone in the same iteration. With the driver's routing unchanged (a
 // mode's default routes, and all 784 cells set) and with every cell changing from one poll
 // to the next (all curves made, then all deleted).
+#include "MessageLoopWatch.h"
 #include "PairedSamples.h"
 #include "RequestsSettled.h"
 #include "device/DriverChannel.h"
@@ -56,10 +57,14 @@ template <typename Change> void onPage (benchmark::State& state, const RouteMatr
     page.setVisible (true); // the page polls only while shown
     requestsSettled (requests);
     PairedSamples samples;
+    MessageLoopWatch watch;
+    // Ends with the page's own reply shown, not with a marker behind it, which would add a
+    // wake-up of the message thread of its own.
     const auto poll = [&]
     {
         page.timerCallback();
-        return requestsSettled (requests) ? nullptr : "the routing read did not come back";
+        return watch.until ([&page] { return !page.isReading(); }, 5000) ? nullptr
+                                                                           : "the routing read did not come back";
     };
     const auto read = [&] { return readAlone (channel) ? nullptr : "the routing read failed"; };
     for (auto _ : state)
@@ -68,7 +73,7 @@ template <typename Change> void onPage (benchmark::State& state, const RouteMatr
         if (!samples.measure (state, poll, read))
             break;
     }
-    samples.publish (state);
+    samples.publish (state, watch.step());
     state.counters["curves"] = page.getNumConnectors();
 }
 

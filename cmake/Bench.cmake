@@ -10,7 +10,8 @@ find_package(benchmark REQUIRED)
 
 add_library(sorell_bench_support STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/support/PairedSamples.cpp
                                                       ${PROJECT_SOURCE_DIR}/bench/support/BenchmarkMain.cpp
-                                                      ${PROJECT_SOURCE_DIR}/bench/support/RequestsSettled.cpp)
+                                                      ${PROJECT_SOURCE_DIR}/bench/support/RequestsSettled.cpp
+                                                      ${PROJECT_SOURCE_DIR}/bench/support/MessageLoopWatch.cpp)
 target_include_directories(sorell_bench_support PUBLIC ${PROJECT_SOURCE_DIR}/bench/support)
 target_link_libraries(sorell_bench_support PUBLIC benchmark::benchmark PRIVATE sorell_core sorell_juce sorell_warnings)
 

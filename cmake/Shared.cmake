@@ -43,7 +43,10 @@ endif()
 # The HTTP reply: header and body, chunked framing, content coding.
 sorell_shared_library(sorell_http_reply
   ${SORELL_SRC}/presets/HttpReply.cpp
+  ${SORELL_SRC}/presets/HttpReplyCollector.cpp
   ${SORELL_SRC}/presets/ChunkedBody.cpp
+  ${SORELL_SRC}/presets/ChunkedDecoder.cpp
+  ${SORELL_SRC}/presets/HttpInflater.cpp
   ${SORELL_SRC}/presets/HttpContentCoding.cpp)
 target_link_libraries(sorell_http_reply PUBLIC z)
 

@@ -292,9 +292,10 @@ paired_row OnlineListFetch TransferVersusCurl/0 "  its transfer alone" "curl, sa
 paired_row OnlineListFetch TransferVersusCurl/1 "  its transfer alone, gzip" "curl --compressed" "$clock"
 paired_row PageEvents CardEventToControls "simulator event to page controls" "to the library's callback" \
   "message loop asleep until a message, slider looked at after each; longest look" panel
-paired_row RoutingPoll pollNoChangeDefaultRoutes "routing poll, default routes" "the routing read alone" "$clock"
-paired_row RoutingPoll pollNoChangeFullMatrix "  all 784 cells set" "the routing read alone" "$clock"
-paired_row RoutingPoll pollEveryCellChanged "  every cell changed" "the routing read alone" "$clock"
+poll_look="message loop asleep until a message, the page's reply looked for after each; longest look"
+paired_row RoutingPoll pollNoChangeDefaultRoutes "routing poll, default routes" "the routing read alone" "$poll_look"
+paired_row RoutingPoll pollNoChangeFullMatrix "  all 784 cells set" "the routing read alone" "$poll_look"
+paired_row RoutingPoll pollEveryCellChanged "  every cell changed" "the routing read alone" "$poll_look"
 
 # Every other benchmark: median time and counters over the repetitions.
 others() {

@@ -11,6 +11,7 @@ add_executable(sorell-windows-unit-tests
   ${unit}/ChunkedBodyTest.cpp
   ${unit}/EffectRecordTest.cpp
   ${unit}/FrameReaderTest.cpp
+  ${unit}/HttpReplyCollectorTest.cpp
   ${unit}/HttpReplyTest.cpp
   ${unit}/PresetCategoryTest.cpp
   ${unit}/PresetXmlTest.cpp

@@ -35,7 +35,7 @@ bool CategoryReader::item (bool hasAttribute, std::string_view key, std::string_
     ++seenChildren;
     if (!hasAttribute)
         return true;
-    const int index = EffectParameters::indexOf (key, form);
+    const int index = indexOf (key);
     if (index < 0)
         return true;
 
@@ -55,6 +55,15 @@ bool CategoryReader::item (bool hasAttribute, std::string_view key, std::string_
     result.record.setValue (parameter, static_cast<int> (number));
     found[static_cast<std::size_t> (index)] = true;
     return true;
+}
+
+int CategoryReader::indexOf (std::string_view key) const
+{
+    // Files list the parameters in their own order: the child's place names its key first.
+    const auto& all = EffectParameters::all();
+    if (seenChildren <= all.size() && all[seenChildren - 1].key (form) == key)
+        return static_cast<int> (seenChildren - 1);
+    return EffectParameters::indexOf (key, form);
 }
 
 CategoryRead CategoryReader::finish (std::string name)

@@ -34,6 +34,9 @@ public:
     static long long parseValue (std::string_view text);
 
 private:
+    // The parameter a child's key names, -1 for none.
+    int indexOf (std::string_view key) const;
+
     PresetForm form;
     CategoryRead result;
     std::size_t seenChildren = 0;

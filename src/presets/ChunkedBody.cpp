@@ -19,10 +19,9 @@ int hexValue (char c)
         return c - 'A' + 10;
     return -1;
 }
+} // namespace
 
-// The leading hexadecimal digits of a size line; whatever follows them (a chunk extension)
-// is ignored. No digits or a size that does not fit gives nothing.
-std::optional<size_t> chunkSize (std::string_view line)
+std::optional<size_t> ChunkedBody::sizeOf (std::string_view line)
 {
     size_t size = 0;
     size_t digits = 0;
@@ -40,7 +39,6 @@ std::optional<size_t> chunkSize (std::string_view line)
         return std::nullopt;
     return size;
 }
-} // namespace
 
 std::string ChunkedBody::decode (std::string_view body)
 {
@@ -51,7 +49,7 @@ std::string ChunkedBody::decode (std::string_view body)
         const size_t lineEnd = body.find (crlf, position);
         if (lineEnd == std::string_view::npos)
             break;
-        const auto size = chunkSize (body.substr (position, lineEnd - position));
+        const auto size = sizeOf (body.substr (position, lineEnd - position));
         if (!size || *size == 0)
             break;
 
@@ -73,7 +71,7 @@ bool ChunkedBody::isComplete (std::string_view body)
         const size_t lineEnd = body.find (crlf, position);
         if (lineEnd == std::string_view::npos)
             return false;
-        const auto size = chunkSize (body.substr (position, lineEnd - position));
+        const auto size = sizeOf (body.substr (position, lineEnd - position));
         if (!size)
             return false;
         if (*size == 0)

@@ -3,6 +3,8 @@
 
 // Plain C++ (no framework types) so the fuzzer can drive it.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,4 +19,8 @@ public:
     // True when the body holds whole chunks up to the last (zero-size) chunk: the server
     // sent everything it meant to, whatever way the connection then ended.
     static bool isComplete (std::string_view body);
+
+    // The size a size line names: its leading hexadecimal digits; whatever follows them (a
+    // chunk extension) is ignored. No digits or a size that does not fit gives nothing.
+    static std::optional<std::size_t> sizeOf (std::string_view line);
 };

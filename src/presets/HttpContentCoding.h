@@ -18,6 +18,12 @@ public:
     // able to exhaust the panel's memory. A full preset list is a few megabytes.
     static constexpr size_t maxDecodedSize = 64u * 1024u * 1024u;
 
+    // zlib's window bits for a gzip stream.
+    static constexpr int gzipWindow = 16 + 15;
+
+    // True for the gzip codings, whose stream can be undone as it arrives.
+    static bool isGzip (const std::string& coding) { return coding == "gzip" || coding == "x-gzip"; }
+
     // coding is the lower-cased Content-Encoding value ("" for none). Nothing when the
     // body is not valid data of its coding or decodes to more than maxDecodedSize.
     static std::optional<std::string> decode (const std::string& coding, std::string_view body);

@@ -3,6 +3,7 @@
 
 #include "presets/HttpConnection.h"
 #include "presets/HttpReply.h"
+#include "presets/HttpReplyCollector.h"
 #include "presets/HttpSigpipeBlock.h"
 #include "presets/HttpTlsSession.h"
 
@@ -23,10 +24,10 @@ std::optional<HttpReply> HttpExchange::run (const EffectServer& server, const st
     HttpTlsSession session (connection.handle(), server.host, timeouts);
     if (!session.handshake() || !session.write (requestText (path, server.host)))
         return std::nullopt;
-    auto raw = session.readToEnd();
-    if (!raw)
+    HttpReplyCollector collector (timeouts.maxReplyBytes);
+    if (!session.readToEnd ([&collector] (std::string_view bytes) { return collector.take (bytes); }))
         return std::nullopt;
-    HttpReply reply (std::move (*raw));
+    auto reply = collector.finish();
     // Without close_notify only the reply's own framing tells a whole reply from a cut one.
     if (!session.endedWithCloseNotify() && !reply.isFramedWhole())
         return std::nullopt;

@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr std::string_view separator = "\r\n\r\n";
 constexpr std::string_view lineEnd = "\r\n";
 
 std::string lowerCase (std::string_view text)
@@ -32,11 +31,32 @@ std::string_view trimmed (std::string_view text)
 }
 } // namespace
 
-HttpReply::HttpReply (std::string bytes) : raw (std::move (bytes))
+HttpReply::HttpReply (std::string raw)
 {
-    const size_t split = raw.find (separator);
-    headerLength = split == std::string::npos ? raw.size() : split;
-    bodyStart = split == std::string::npos ? raw.size() : split + separator.size();
+    const size_t split = raw.find (headerEnd);
+    if (split == std::string::npos)
+    {
+        head = std::move (raw);
+        return;
+    }
+    head = raw.substr (0, split);
+    raw.erase (0, split + headerEnd.size());
+    content = std::move (raw);
+}
+
+HttpReply::HttpReply (std::string header, std::string body) : head (std::move (header)), content (std::move (body))
+{
+}
+
+HttpReply HttpReply::decoded (std::string header, std::optional<std::string> payload, bool framedWhole,
+                             std::size_t received)
+{
+    HttpReply reply (std::move (header), payload ? std::move (*payload) : std::string());
+    reply.decodedOnArrival = true;
+    reply.wholeOnArrival = framedWhole;
+    reply.undecodable = !payload;
+    reply.received = received;
+    return reply;
 }
 
 int HttpReply::status() const
@@ -87,38 +107,51 @@ std::string HttpReply::contentEncoding() const
     return field ("content-encoding");
 }
 
+std::optional<std::size_t> HttpReply::contentLength() const
+{
+    const auto length = field ("content-length");
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars (length.data(), length.data() + length.size(), value);
+    if (length.empty() || error != std::errc() || end != length.data() + length.size())
+        return std::nullopt;
+    return value;
+}
+
 bool HttpReply::isFramedWhole() const
 {
+    if (decodedOnArrival)
+        return wholeOnArrival;
     if (isChunked())
         return ChunkedBody::isComplete (body());
-    const auto length = field ("content-length");
-    if (length.empty())
+    return lengthCovers (body().size());
+}
+
+bool HttpReply::lengthCovers (std::size_t bodyLength) const
+{
+    if (field ("content-length").empty())
         return true;
-    unsigned long long expected = 0;
-    const auto [end, error] = std::from_chars (length.data(), length.data() + length.size(), expected);
-    return error == std::errc() && end == length.data() + length.size() && body().size() >= expected;
+    const auto expected = contentLength();
+    return expected && bodyLength >= *expected;
 }
 
 std::optional<std::string> HttpReply::payload() const
 {
-    return HttpReply (raw).takePayload();
+    return HttpReply (*this).takePayload();
 }
 
 std::optional<std::string> HttpReply::takePayload()
 {
+    if (decodedOnArrival)
+    {
+        head.clear();
+        if (undecodable)
+            return std::nullopt;
+        return std::move (content);
+    }
     const auto coding = contentEncoding();
-    std::string transferDecoded;
-    if (isChunked())
-    {
-        transferDecoded = ChunkedBody::decode (body());
-    }
-    else
-    {
-        raw.erase (0, bodyStart);
-        transferDecoded = std::move (raw);
-    }
-    raw.clear();
-    headerLength = bodyStart = 0;
+    std::string transferDecoded = isChunked() ? ChunkedBody::decode (body()) : std::move (content);
+    head.clear();
+    content.clear();
     if (!HttpContentCoding::undoes (coding))
         return transferDecoded;
     return HttpContentCoding::decode (coding, transferDecoded);

@@ -16,7 +16,8 @@
 
 namespace
 {
-constexpr int maxReadSize = 4095; // of a 4096-byte receive buffer
+// A whole TLS record's data at a time: smaller reads only make more calls for the same bytes.
+constexpr size_t readSize = 16384;
 
 bool isIpv4Literal (const std::string& host)
 {
@@ -86,38 +87,30 @@ bool HttpTlsSession::write (const std::string& bytes)
     return true;
 }
 
-std::optional<std::string> HttpTlsSession::readToEnd()
+bool HttpTlsSession::readToEnd (const std::function<bool (std::string_view)>& take)
 {
     if (!connected || broken)
-        return std::nullopt;
+        return false;
 
-    std::string reply;
-    std::array<char, maxReadSize + 1> buffer;
+    std::array<char, readSize> buffer;
     for (;;)
     {
         if (!armTimeout())
-        {
-            fail();
-            return std::nullopt;
-        }
+            return fail();
         size_t received = 0;
         ERR_clear_error();
         errno = 0;
-        if (SSL_read_ex (session.get(), buffer.data(), maxReadSize, &received) == 1)
+        if (SSL_read_ex (session.get(), buffer.data(), buffer.size(), &received) == 1)
         {
-            if (received > timeouts.maxReplyBytes - reply.size())
-            {
-                fail();
-                return std::nullopt;
-            }
-            reply.append (buffer.data(), received);
+            if (!take (std::string_view (buffer.data(), received)))
+                return fail();
             continue;
         }
         const int error = SSL_get_error (session.get(), 0);
         if (error == SSL_ERROR_ZERO_RETURN)
         {
             closeNotify = true;
-            return reply;
+            return true;
         }
         // A plain TCP close without close_notify, as many servers and proxies end a
         // reply: what came is kept, and the reply's own framing decides whether it is whole.
@@ -125,9 +118,7 @@ std::optional<std::string> HttpTlsSession::readToEnd()
             (error == SSL_ERROR_SSL && ERR_GET_REASON (ERR_peek_error()) == SSL_R_UNEXPECTED_EOF_WHILE_READING) ||
             (error == SSL_ERROR_SYSCALL && errno == 0 && ERR_peek_error() == 0);
         fail();
-        if (plainClose)
-            return reply;
-        return std::nullopt;
+        return plainClose;
     }
 }
 

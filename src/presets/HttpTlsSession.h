@@ -6,15 +6,17 @@
 #include <openssl/ssl.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // A TLS client session over a connected socket. The server's certificate is verified
 // against the system's trust store, or against the CA file named by SORELL_CA_FILE, and
 // must name the host; the host is sent as SNI. The handshake, the write and every read
 // wait at most the read time-out, and all of them together at most the total time-out;
-// the reply may not grow beyond its limit.
+// the reply's size is bounded by whoever takes it.
 class HttpTlsSession
 {
 public:
@@ -32,10 +34,10 @@ public:
     bool handshake();
     bool write (const std::string& bytes);
 
-    // Every byte up to the end of the connection, kept raw: the server's close_notify or
-    // a plain close. Nothing on any other error, a time-out or a reply longer than the
-    // limit.
-    std::optional<std::string> readToEnd();
+    // Hands every byte up to the end of the connection (the server's close_notify or a plain
+    // close) to `take` as it arrives, in pieces of up to a TLS record. False on any other
+    // error, a time-out or when `take` refuses a piece.
+    bool readToEnd (const std::function<bool (std::string_view)>& take);
 
     // Whether the reply read ended with the server's close_notify.
     bool endedWithCloseNotify() const { return closeNotify; }

@@ -2,6 +2,8 @@
 #include "presets/PresetXmlDocument.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -13,10 +15,21 @@ bool isSpace (char c)
 }
 
 // Names are read leniently: any byte that cannot end a name belongs to it, so UTF-8 names
-// and the colons of the named keys need no special care.
+// and the colons of the named keys need no special care. A table, as every byte of every
+// name is looked up.
+constexpr auto nameChars = []
+{
+    std::array<bool, 256> table{};
+    table.fill (true);
+    for (const unsigned char c : std::string_view (" \t\n\r/>=<\"'&;!?"))
+        table[c] = false;
+    table[0] = false;
+    return table;
+}();
+
 bool isNameChar (char c)
 {
-    return !isSpace (c) && std::strchr ("/>=<\"'&;!?", c) == nullptr;
+    return nameChars[static_cast<unsigned char> (c)];
 }
 
 bool isNameStart (char c)
@@ -93,14 +106,28 @@ std::size_t utf8SequenceLength (std::string_view text, std::size_t at)
     return c >= shortest[length] && isXmlChar (c) ? length : 0;
 }
 
-// True when none of the eight bytes is a control character or above 0x7f.
-bool plainAsciiWord (const char* p)
+constexpr uint64_t highBits = 0x8080808080808080ull;
+constexpr uint64_t lowBits = 0x7f7f7f7f7f7f7f7full;
+
+uint64_t wordAt (const char* p)
 {
     uint64_t w;
     std::memcpy (&w, p, sizeof w);
-    constexpr uint64_t high = 0x8080808080808080ull;
+    return w;
+}
+
+// True when none of the eight bytes is a control character or above 0x7f.
+bool plainAsciiWord (uint64_t w)
+{
     constexpr uint64_t spaces = 0x2020202020202020ull;
-    return ((w & high) | ((w - spaces) & ~w & high)) == 0;
+    return ((w & highBits) | ((w - spaces) & ~w & highBits)) == 0;
+}
+
+// How many of the eight bytes are '<'.
+int tagMarks (uint64_t w)
+{
+    const uint64_t x = w ^ 0x3c3c3c3c3c3c3c3cull;
+    return std::popcount (~(((x & lowBits) + lowBits) | x | lowBits));
 }
 } // namespace
 
@@ -115,6 +142,7 @@ public:
             return fail ("the document is too large");
         if (!checkCharacters())
             return false;
+        reserveTree();
         if (text.substr (0, 3) == "\xef\xbb\xbf")
             pos = 3;
         return prolog() && content() && epilog();
@@ -131,6 +159,7 @@ private:
     std::vector<uint32_t> open;
     std::string why;
     std::size_t errorAt = 0;
+    std::size_t marks = 0; // '<' in the text
 
     bool fail (std::string reason)
     {
@@ -153,19 +182,26 @@ private:
         return pos > start;
     }
 
+    // Counts the '<' on the way, for reserveTree().
     bool checkCharacters()
     {
         std::size_t i = 0;
         while (i < text.size())
         {
-            if (i + 8 <= text.size() && plainAsciiWord (text.data() + i))
+            if (i + 8 <= text.size())
             {
-                i += 8;
-                continue;
+                const auto w = wordAt (text.data() + i);
+                if (plainAsciiWord (w))
+                {
+                    marks += static_cast<std::size_t> (tagMarks (w));
+                    i += 8;
+                    continue;
+                }
             }
             const auto b = static_cast<uint8_t> (text[i]);
             if (b >= 0x20 && b < 0x80)
             {
+                marks += b == '<' ? 1 : 0;
                 ++i;
                 continue;
             }
@@ -183,6 +219,16 @@ private:
             i += length;
         }
         return true;
+    }
+
+    // Room for an element per '<' up front, as a list of thousands of presets would otherwise
+    // be copied over and over while its arrays grow. A text of little else than '<' gets no
+    // more room than a real document of its size could fill.
+    void reserveTree()
+    {
+        const auto elements = std::min (marks, text.size() / 16);
+        doc.nodes.reserve (elements);
+        doc.attributes.reserve (elements);
     }
 
     bool prolog()

@@ -63,11 +63,13 @@ void GraphEditorPanel::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void GraphEditorPanel::timerCallback()
 {
-    stopTimer();
     // A curve in the user's hand is not to be pulled from under it.
     if (!dragging)
         readRoutes();
-    startTimer (pollIntervalMs);
+    // Once running, the timer keeps its rhythm: starting it anew at every poll would wake the
+    // framework's timer thread each time.
+    if (!isTimerRunning())
+        startTimer (pollIntervalMs);
 }
 
 void GraphEditorPanel::readRoutes()
@@ -89,8 +91,16 @@ void GraphEditorPanel::showRead (const std::optional<RouteMatrix>& read, unsigne
     if (dragging || askedAt != edits)
         return;
     // A failed read shows no connections: never routes the driver may not have.
-    shownMatrix = read.value_or (RouteMatrix());
-    history.driverShows (shownMatrix);
+    static const RouteMatrix noRoutes;
+    const auto& driver = read ? *read : noRoutes;
+    // The usual poll reads what the page shows: the history has nothing to learn, and the
+    // graph and its curves are compared cell by cell, so only a curve pulled off and dropped
+    // on no fitting pin is made again.
+    if (driver != shownMatrix)
+    {
+        shownMatrix = driver;
+        history.driverShows (shownMatrix);
+    }
     applyRoutes (shownMatrix);
 }
 

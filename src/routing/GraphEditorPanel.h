@@ -82,6 +82,8 @@ public:
 
     const RouteGraph& getRouteGraph() const { return graph; }
     bool isDragging() const { return dragging; }
+    // A routing read is queued or its reply not yet shown.
+    bool isReading() const { return readOutstanding; }
     FilterComponent* getBoxForNode (juce::uint32 nodeId) const;
     ConnectorComponent* getConnectorFor (const RouteGraph::Connection& connection) const;
     int getNumConnectors() const { return connectors.size(); }

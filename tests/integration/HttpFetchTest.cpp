@@ -299,7 +299,7 @@ TEST_F (HttpsFetch, NginxServesTheFullListPlainAndGzipped)
     const auto reply = HttpExchange::run (local (nginx.gzipPort()), listPath, testTimeouts);
     ASSERT_TRUE (reply.has_value());
     EXPECT_EQ (reply->contentEncoding(), "gzip") << "the gzip server must really compress";
-    EXPECT_LT (reply->body().size(), text.size() / 4);
+    EXPECT_LT (reply->receivedBodySize(), text.size() / 4);
 }
 
 TEST_F (HttpsFetch, FallbackIsAskedWhenThePrimaryRefuses)
