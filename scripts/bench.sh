@@ -9,12 +9,14 @@
 #   scripts/bench.sh
 #   SORELL_BENCH_IDLE_SECONDS=60   the idle CPU interval (shorter for a quick run)
 #   SORELL_BENCH_RUNS=11           start-ups of each program
+#   SORELL_BENCH_WINDOW_ONLY=1     only the start-up, memory and idle CPU rows
 # The output is also kept in build/bench/bench-report.txt, the benchmarks' own output and
 # JSON in build/bench/logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 idle_seconds="${SORELL_BENCH_IDLE_SECONDS:-60}"
 runs="${SORELL_BENCH_RUNS:-11}"
+window_only="${SORELL_BENCH_WINDOW_ONLY:-}"
 repetitions=3
 warmup=5
 tree="$PWD/build/bench"
@@ -187,6 +189,32 @@ row "idle CPU, % of one core" "$(printf '%.3f %%' "$idle_panel_share")" "empty J
   "$(wc -l <"$scratch/idle")x${slice}s" "$idle_load"
 note "$(instrument 0.001 "$idle_smallest_us" "threads' run time in ns, the empty window's least slice $(duration "$idle_smallest_us")$churn")"
 
+# The table, kept in build/bench/bench-report.txt too.
+report() {
+  echo
+  echo "Sorell panel benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git rev-parse --short HEAD 2>/dev/null || echo none)"
+  echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores, $(uname -r)"
+  echo "load (/proc/loadavg) before: $load_before"
+  echo "load (/proc/loadavg) after:  $(cat /proc/loadavg)"
+  echo "Each round measures the panel and its reference one after the other; medians of the"
+  echo "rounds (benchmarks: of $repetitions runs' medians); ratio = median of panel / reference per round;"
+  echo "n = rounds; load = 1-minute load when the row was measured."
+  echo
+  printf '%-34s %11s | %-27s %11s | %6s | %5s | %5s\n' figure panel reference "" ratio n load
+  printf '%s\n' "${table[@]}"
+  [ -z "$window_only" ] || return 0
+  echo
+  echo "Other benchmarks (medians of $repetitions runs; no reference):"
+  for name in PresetFiles PageEvents RoutingPoll DriverPages DuckingDragStall MainDriverLoss MainIdleCpu SimDriver \
+    SimEvents VerinProPage; do
+    others "$name"
+  done | awk -F'\t' '{ printf "%-44s %s\n", $1, $2 }'
+}
+if [ -n "$window_only" ]; then
+  report | tee "$tree/bench-report.txt"
+  exit 0
+fi
+
 # The online list's server: nginx over TLS with a self-signed certificate on two loopback
 # ports, one sending the document as it is and one compressing it with gzip.
 nginx_folder="$scratch/nginx"
@@ -308,22 +336,4 @@ others() {
                | " \(.key)=\(.value * 100 | round / 100)"] | join("")) end)' "$logs/$1.json" 2>/dev/null
 }
 
-{
-  echo
-  echo "Sorell panel benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git rev-parse --short HEAD 2>/dev/null || echo none)"
-  echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores, $(uname -r)"
-  echo "load (/proc/loadavg) before: $load_before"
-  echo "load (/proc/loadavg) after:  $(cat /proc/loadavg)"
-  echo "Each round measures the panel and its reference one after the other; medians of the"
-  echo "rounds (benchmarks: of $repetitions runs' medians); ratio = median of panel / reference per round;"
-  echo "n = rounds; load = 1-minute load when the row was measured."
-  echo
-  printf '%-34s %11s | %-27s %11s | %6s | %5s | %5s\n' figure panel reference "" ratio n load
-  printf '%s\n' "${table[@]}"
-  echo
-  echo "Other benchmarks (medians of $repetitions runs; no reference):"
-  for name in PresetFiles PageEvents RoutingPoll DriverPages DuckingDragStall MainDriverLoss MainIdleCpu SimDriver \
-    SimEvents VerinProPage; do
-    others "$name"
-  done | awk -F'\t' '{ printf "%-44s %s\n", $1, $2 }'
-} | tee "$tree/bench-report.txt"
+report | tee "$tree/bench-report.txt"

@@ -28,16 +28,8 @@ MainContentComponent::MainContentComponent (std::unique_ptr<DriverDevices> drive
     current = this;
     PanelHost::setInstance (this);
 
-    const bool opened = driverRequests.openNow();
-    driverOpen = opened ? 1 : 0;
-    driverView = driverOpen;
-
-    routingPage = std::make_unique<GraphEditorPanel> (&driverRequests);
-    routingPage->setComponentID ("routingPage");
-    // Like the driver page, it takes edits only while a driver is there to take them.
-    routingPage->setEnabled (opened);
-    addChildComponent (*routingPage); // hidden: it reads the driver only while shown
-
+    // The driver's channel is opened by the request thread as it starts, and its controls
+    // show when it tells: the window never waits for the driver.
     buildLabels();
     buildButtons();
     buildPages();
@@ -48,18 +40,9 @@ MainContentComponent::MainContentComponent (std::unique_ptr<DriverDevices> drive
     saveEffectButton.setVisible (false);
 
     ratePanel->refresh();
-    if (driverOpen != 0)
-    {
-        driverPage->setEnabled (true);
-        ratePanel->setEnabled (true);
-        driverPage->refresh();
-    }
-    else
-    {
-        driverPage->setEnabled (false);
-        ratePanel->setEnabled (false);
-        driverPage->setMode (Sentinel::modeOff);
-    }
+    driverPage->setEnabled (false);
+    ratePanel->setEnabled (false);
+    driverPage->setMode (Sentinel::modeOff);
     setDriverView (driverView);
 
     setSize (PageGeometry::windowWidth, PageGeometry::windowHeight);
@@ -179,13 +162,27 @@ void MainContentComponent::buildPages()
     hardwarePage->setComponentID ("hardwarePage");
     hardwarePage->setBounds (PageGeometry::pageArea);
     addAndMakeVisible (*hardwarePage);
+}
 
+GraphEditorPanel& MainContentComponent::builtRoutingPage()
+{
+    // Built when first shown: its graph keeps a timer of the framework ticking for as long
+    // as it exists, which a panel whose routing page is never opened does without.
+    if (routingPage != nullptr)
+        return *routingPage;
+    routingPage = std::make_unique<GraphEditorPanel> (&driverRequests);
+    routingPage->setComponentID ("routingPage");
     routingPage->setBounds (PageGeometry::pageArea);
+    // Like the driver page, it takes edits only while a driver is there to take them.
+    routingPage->setEnabled (driverOpen != 0);
+    addChildComponent (*routingPage, 0); // beneath the rest, where it always was
+    return *routingPage;
 }
 
 void MainContentComponent::hideAllPages()
 {
-    routingPage->setVisible (false);
+    if (routingPage != nullptr)
+        routingPage->setVisible (false);
     driverPage->setVisible (false);
     hardwarePage->setVisible (false);
 }
@@ -230,11 +227,11 @@ void MainContentComponent::buttonClicked (juce::Button* button)
 bool MainContentComponent::showPage (Page page)
 {
     auto& button = page == Page::routing ? routingButton : page == Page::driver ? driverButton : hardwareButton;
-    auto& shown = page == Page::routing  ? static_cast<juce::Component&> (*routingPage)
-                  : page == Page::driver ? static_cast<juce::Component&> (*driverPage)
-                                         : static_cast<juce::Component&> (*hardwarePage);
     if (!button.isVisible())
         return false;
+    auto& shown = page == Page::routing  ? static_cast<juce::Component&> (builtRoutingPage())
+                  : page == Page::driver ? static_cast<juce::Component&> (*driverPage)
+                                         : static_cast<juce::Component&> (*hardwarePage);
     if (shown.isVisible())
         return true;
     hideAllPages();
@@ -312,18 +309,22 @@ void MainContentComponent::handleMessage (const juce::Message& message)
 
 void MainContentComponent::driverOpened (int value)
 {
-    driverOpen = value;
+    const bool opened = value != 0;
+    driverOpen = opened ? 1 : 0;
     driverRefused = false;
     updateStatusMessage();
-    const bool opened = value != 0;
     ratePanel->setEnabled (opened);
     driverPage->setEnabled (opened);
-    routingPage->setEnabled (opened);
+    if (routingPage != nullptr)
+        routingPage->setEnabled (opened);
     if (opened)
     {
         ratePanel->refresh();
         driverPage->refresh();
-        setDriverView (1);
+        // The driver found at start shows its controls unless a card that reported first
+        // decided otherwise, as if the driver had been there before any card.
+        const bool atStart = value == DriverRequests::openedAtFirstTry;
+        setDriverView (atStart && cardHeard ? driverView : 1);
         return;
     }
     driverPage->setMode (Sentinel::modeOff);
@@ -336,6 +337,7 @@ void MainContentComponent::driverOpened (int value)
 
 void MainContentComponent::cardReported (int present, const juce::String& description)
 {
+    cardHeard = true;
     cardPresent = present;
     cardDescription = description;
     updateStatusMessage();

@@ -18,9 +18,9 @@ class GraphEditorPanel;
 class HardwarePanel;
 
 // The whole client area of the main window: the page buttons, the rate bar, the hardware,
-// driver and routing pages, the status row, and the driver's request thread
-// "driver-watcher" that owns the driver channel, watches the driver and sends the pages'
-// requests. It turns device news into what the user sees.
+// driver and routing pages (the routing page built when first shown), the status row, and
+// the driver's request thread "driver-watcher" that owns the driver channel, watches the
+// driver and sends the pages' requests. It turns device news into what the user sees.
 class MainContentComponent : public juce::Component,
                              public juce::Button::Listener,
                              public juce::MessageListener,
@@ -82,6 +82,7 @@ private:
     void buildLabels();
     void buildButtons();
     void buildPages();
+    GraphEditorPanel& builtRoutingPage();
     void setDriverView (int flag);
     void updateStatusMessage();
     void applyProductId (int productId);
@@ -107,6 +108,7 @@ private:
     std::array<juce::Label, 4> values; // driver version, USB state, ASIO state, run count
 
     int driverOpen = 0;
+    bool cardHeard = false; // a card has reported
     int cardPresent = 0;
     juce::String cardDescription;
     int lastProductId = Sentinel::noProductId;

@@ -200,7 +200,10 @@ void DriverRequests::postRouteWrite (RouteWrite write, std::shared_ptr<const boo
 
 void DriverRequests::run()
 {
-    auto nextPoll = std::chrono::steady_clock::now() + pollInterval;
+    // A channel not yet open is tried at once: the panel starts without waiting for the driver.
+    auto nextPoll = std::chrono::steady_clock::now();
+    if (news == nullptr || channel.isOpen())
+        nextPoll += pollInterval;
     for (;;)
     {
         std::optional<Request> request;
@@ -225,6 +228,7 @@ void DriverRequests::run()
         // Without anyone to hear the driver's news (a page tested alone) nothing is polled.
         if (news != nullptr)
             watch();
+        firstTry = false;
         // The pause counts from the poll's end: a driver slower than the pause still leaves
         // the pages' requests their turn between polls.
         nextPoll = std::chrono::steady_clock::now() + pollInterval;
@@ -285,7 +289,7 @@ void DriverRequests::opened()
     open = true;
     refusalShown = false;
     sendPendingReset (link);
-    postNews (MsgType::driverOpened, 1);
+    postNews (MsgType::driverOpened, firstTry ? openedAtFirstTry : 1);
     DebugLog::write ("main Open Device success");
 }
 

@@ -88,8 +88,13 @@ public:
     DriverRequests (std::unique_ptr<DriverDevices> devices, juce::MessageListener* news);
     ~DriverRequests() override;
 
+    // The value of driverOpened news for the channel opened by the thread's first try, which
+    // it makes as soon as it runs.
+    static constexpr int32_t openedAtFirstTry = 2;
+
     // Tries to open the channel now, before the thread runs; true when it opened.
     bool openNow();
+    // Runs the thread; with news to tell and no channel open, its first act is to open it.
     void start();
     // Ends the thread: the request in flight ends within the driver's reply bound, what was
     // not sent is dropped, and the channel is closed. Replies not yet delivered never are.
@@ -133,6 +138,7 @@ private:
     std::optional<RouteMatrix> pendingReset;
     std::optional<PanelMessage::Block> lastStatus;
     bool refusalShown = false;
+    bool firstTry = true;
 
     JUCE_DECLARE_NON_COPYABLE (DriverRequests)
 };

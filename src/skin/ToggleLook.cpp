@@ -6,10 +6,12 @@
 void ToggleLook::setImages (const juce::String& normal, const juce::String& onOrPressed, const juce::String& over,
                             const juce::String& disabled)
 {
-    normalImage = Skin::image (normal);
-    onImage = Skin::image (onOrPressed);
-    overImage = Skin::image (over);
-    disabledImage = Skin::image (disabled);
+    // Decoded at the first paint that needs them (the skin keeps each once), not before the
+    // window shows.
+    normalPath = normal;
+    onPath = onOrPressed;
+    overPath = over;
+    disabledPath = disabled;
 }
 
 void ToggleLook::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool mouseOver, bool pressed)
@@ -29,8 +31,8 @@ void ToggleLook::drawTickBox (juce::Graphics& g, juce::Component&, float, float,
 {
     if (enabled && !ticked && !pressed)
     {
-        Skin::drawAtOrigin (g, mouseOver ? overImage : normalImage);
+        Skin::drawAtOrigin (g, Skin::image (mouseOver ? overPath : normalPath));
         return;
     }
-    Skin::drawAtOrigin (g, enabled ? onImage : disabledImage);
+    Skin::drawAtOrigin (g, Skin::image (enabled ? onPath : disabledPath));
 }

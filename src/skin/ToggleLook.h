@@ -17,5 +17,5 @@ public:
                       bool mouseOver, bool pressed) override;
 
 private:
-    juce::Image normalImage, onImage, overImage, disabledImage;
+    juce::String normalPath, onPath, overPath, disabledPath; // paths in the skin folder
 };

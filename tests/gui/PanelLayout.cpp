@@ -119,10 +119,11 @@ juce::Rectangle<int> PanelLayout::cardControl (CardModel model, const char* id) 
 
 GraphEditorPanel& PanelLayout::routingPage() const
 {
-    auto& page = dynamic_cast<GraphEditorPanel&> (find ({"routingPage"}));
-    // The page lays out its boxes when it is first shown, as the routing button shows it.
-    page.setVisible (true);
-    return page;
+    // The page is built and lays out its boxes when first shown, as the routing button shows
+    // it; without a driver, Ctrl+K shows the button.
+    content->keyPressed (juce::KeyPress ('k', juce::ModifierKeys::ctrlModifier, 0), content.get());
+    content->showPage (MainContentComponent::Page::routing);
+    return dynamic_cast<GraphEditorPanel&> (find ({"routingPage"}));
 }
 
 juce::Point<int> PanelLayout::pinCentre (juce::uint32 node, int channel, bool isInput) const

@@ -120,7 +120,7 @@ TEST_F (MainContentWithSimulator, StatusRowFollowsTheDriver)
     client ("set", "driver", "asio", "1");
     client ("set", "driver", "counter", "5");
     build();
-    EXPECT_EQ (text ("messageLine"), connected) << "the driver is opened before the worker starts";
+    EXPECT_TRUE (waitFor ("messageLine", connected)) << "the worker opens the driver as it starts";
 
     ASSERT_TRUE (waitForRunCountAbove (5));
     EXPECT_EQ (text ("driverVersion"), "1.1.8");

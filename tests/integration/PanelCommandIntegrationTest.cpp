@@ -167,6 +167,8 @@ TEST_F (PanelCommandIntegration, PresetsAreChosenByNameFromTheList)
 
 TEST_F (PanelCommandIntegration, PagesAndDuckingAreSetAsTheirControlsDo)
 {
+    // The driver's pages are offered once the request thread has told of the driver.
+    ASSERT_TRUE (waitFor ([&] { return main->showsDriverControls(); }));
     for (const auto& [name, id] : std::vector<std::pair<const char*, const char*>>{
              {"driver", "driverPage"}, {"routing", "routingPage"}, {"hardware", "hardwarePage"}})
     {

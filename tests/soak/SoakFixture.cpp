@@ -118,6 +118,13 @@ bool SoakFixture::waitFor (const std::function<bool()>& condition, int timeoutMs
     return MessagePump::runUntil (condition, timeoutMs);
 }
 
+bool SoakFixture::routingTakesEdits() const
+{
+    // A routing page not built yet is built enabled while the driver is open.
+    const auto* page = main->findChildWithID ("routingPage");
+    return page == nullptr || page->isEnabled();
+}
+
 juce::Component& SoakFixture::mainChild (const juce::String& id) const
 {
     auto* found = main->findChildWithID (id);
@@ -155,7 +162,7 @@ void SoakFixture::expectDriverRecovers()
         [&]
         {
             return main->isDriverOpen() && mainChild ("ratePanel").isEnabled() &&
-                   mainChild ("driverPage").isEnabled() && mainChild ("routingPage").isEnabled();
+                   mainChild ("driverPage").isEnabled() && routingTakesEdits();
         }))
         << "the panel did not take the driver back";
     EXPECT_TRUE (waitFor ([&] { return labelText ("runCount").getIntValue() > counter; }))
@@ -165,9 +172,10 @@ void SoakFixture::expectDriverRecovers()
 
     // The routing page's next poll shows the driver's matrix as it is, whatever the drags
     // that failed on the way left on it. It polls only while shown.
-    auto& routing = dynamic_cast<GraphEditorPanel&> (mainChild ("routingPage"));
-    if (!routing.isVisible())
+    auto* shown = main->findChildWithID ("routingPage");
+    if (shown == nullptr || !shown->isVisible())
         dynamic_cast<juce::Button&> (mainChild ("routingButton")).triggerClick();
+    auto& routing = dynamic_cast<GraphEditorPanel&> (mainChild ("routingPage"));
     EXPECT_TRUE (waitFor (
         [&] {
             return !routing.isDragging() &&

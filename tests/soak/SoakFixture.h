@@ -53,6 +53,7 @@ protected:
     bool waitFor (const std::function<bool()>& condition, int timeoutMs = 10000);
     juce::String labelText (const juce::String& id) const;
     juce::Component& mainChild (const juce::String& id) const;
+    bool routingTakesEdits() const;
 
     // Sleeps on a helper thread in steps, so that the end of a run is never kept waiting.
     static void pause (int ms, const std::atomic<bool>& stop);

@@ -25,13 +25,25 @@ struct MainContentFixture : ::testing::Test
 
     // Most tests drive the handler with their own messages: the worker is stopped and what it
     // posted before is delivered first, so a poll can never land between two test messages.
+    // The worker opens a driver that is there as it starts; the tests take it from there.
     void build (bool keepWorker = false)
     {
         main = std::make_unique<MainContentComponent> (std::make_unique<FakeDriverDevices> (world));
         if (keepWorker)
             return;
+        if (driverThere())
+        {
+            EXPECT_TRUE (MessagePump::runUntil ([&] { return main->showsDriverControls(); }))
+                << "the worker never told of the driver";
+        }
         main->stopWatchingDriver();
         MessagePump::flush (5);
+    }
+
+    bool driverThere() const
+    {
+        const std::lock_guard<std::mutex> guard (world->lock);
+        return !world->devices.empty() && world->openError == 0;
     }
 
     void TearDown() override { main.reset(); }
@@ -79,9 +91,10 @@ TEST_F (MainContentFixture, WithoutDriverOnlyTheCardSideShows)
     EXPECT_TRUE (visible ("hardwareButton"));
     EXPECT_TRUE (button ("hardwareButton").getToggleState());
     EXPECT_TRUE (visible ("hardwarePage"));
-    for (const auto* id : {"driverButton", "routingButton", "saveEffectButton", "ratePanel", "driverVersion",
-                           "runCount", "driverPage", "routingPage"})
+    for (const auto* id :
+         {"driverButton", "routingButton", "saveEffectButton", "ratePanel", "driverVersion", "runCount", "driverPage"})
         EXPECT_FALSE (visible (id)) << id;
+    EXPECT_EQ (main->findChildWithID ("routingPage"), nullptr) << "built only when first shown";
     EXPECT_FALSE (child (*main, "driverPage").isEnabled());
     EXPECT_FALSE (child (*main, "ratePanel").isEnabled());
     EXPECT_EQ (shownDriverSubPage(), "");
@@ -99,6 +112,8 @@ TEST_F (MainContentFixture, LayoutWithTheDriverOpen)
     EXPECT_EQ (button ("routingButton").getX(), 262);
     EXPECT_EQ (button ("saveEffectButton").getBounds(), juce::Rectangle<int> (376, 0, 82, 58));
     EXPECT_EQ (child (*main, "ratePanel").getBounds(), juce::Rectangle<int> (0, 58, 920, 78));
+    ASSERT_TRUE (main->showPage (MainContentComponent::Page::routing));
+    EXPECT_EQ (main->getIndexOfChildComponent (&child (*main, "routingPage")), 0) << "beneath the rest";
     for (const auto* id : {"driverPage", "hardwarePage", "routingPage"})
         EXPECT_EQ (child (*main, id).getBounds(), juce::Rectangle<int> (47, 137, 833, 341)) << id;
     const char* values[] = {"driverVersion", "usbState", "asioState", "runCount"};
@@ -108,6 +123,38 @@ TEST_F (MainContentFixture, LayoutWithTheDriverOpen)
     EXPECT_TRUE (visible ("driverButton"));
     EXPECT_TRUE (visible ("ratePanel"));
     EXPECT_TRUE (child (*main, "driverPage").isEnabled());
+}
+
+// The window is made without waiting for the driver: the driver's controls come with the
+// worker's news of it. Held in its open, the driver keeps them away, not the window.
+TEST_F (MainContentFixture, TheDriverIsOpenedByTheWorkerNotTheWindow)
+{
+    world->addDriver ("0001", "/r/0001/global");
+    std::unique_lock<std::mutex> held (world->lock);
+    main = std::make_unique<MainContentComponent> (std::make_unique<FakeDriverDevices> (world));
+    EXPECT_FALSE (main->showsDriverControls());
+    EXPECT_FALSE (visible ("driverButton"));
+    held.unlock();
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return main->showsDriverControls(); }));
+    EXPECT_TRUE (visible ("driverButton"));
+    EXPECT_TRUE (child (*main, "ratePanel").isEnabled());
+    EXPECT_EQ (messageLine(), utf8 ("已经连上设备驱动,没找到HID设备"));
+}
+
+// At start, a card's report that comes before the driver's news decides whether the driver
+// controls show, as when the driver was there first; a driver that comes back later shows
+// them.
+TEST_F (MainContentFixture, ACardHeardBeforeTheStartOpenKeepsItsDriverView)
+{
+    build();
+    post (6, 1, "default");
+    ASSERT_FALSE (main->showsDriverControls());
+    post (5, DriverRequests::openedAtFirstTry);
+    EXPECT_FALSE (main->showsDriverControls()) << "the card decided first";
+    EXPECT_TRUE (child (*main, "driverPage").isEnabled());
+    post (5, 0);
+    post (5, 1);
+    EXPECT_TRUE (main->showsDriverControls());
 }
 
 TEST (MainContentText, StatusRowTexts)
@@ -226,7 +273,6 @@ TEST_F (MainContentFixture, ModeAppliedOncePerProductIdAndAgainAfterALoss)
     EXPECT_EQ (text ("driverVersion"), "");
     EXPECT_EQ (text ("runCount"), "");
     EXPECT_FALSE (child (*main, "driverPage").isEnabled());
-    EXPECT_FALSE (child (*main, "routingPage").isEnabled());
     EXPECT_EQ (messageLine(), utf8 ("没有连接设备驱动或驱动没有正常安装,没找到HID设备"));
 
     post (5, 1);
@@ -239,19 +285,31 @@ TEST_F (MainContentFixture, ModeAppliedOncePerProductIdAndAgainAfterALoss)
 }
 
 // Ctrl+K shows the routing page without a driver too: like the driver page, it takes no
-// edit then, and does once the driver comes.
+// edit then, and does once the driver comes, whether it was built before or after.
 TEST_F (MainContentFixture, RoutingPageIsEnabledOnlyWithTheDriver)
 {
+    const auto showRouting = [&]
+    {
+        main->keyPressed (juce::KeyPress ('k', juce::ModifierKeys::ctrlModifier, 0), main.get());
+        EXPECT_TRUE (main->showPage (MainContentComponent::Page::routing));
+        return child (*main, "routingPage").isEnabled();
+    };
     build();
-    EXPECT_FALSE (child (*main, "routingPage").isEnabled());
+    EXPECT_FALSE (showRouting());
     post (5, 1);
     EXPECT_TRUE (child (*main, "routingPage").isEnabled());
     post (5, 0);
     EXPECT_FALSE (child (*main, "routingPage").isEnabled());
 
+    build();
+    post (5, 1);
+    EXPECT_TRUE (showRouting()) << "built after the driver came";
+    post (5, 0);
+    EXPECT_FALSE (child (*main, "routingPage").isEnabled());
+
     world->addDriver ("0001", "/r/0001/global");
     build();
-    EXPECT_TRUE (child (*main, "routingPage").isEnabled());
+    EXPECT_TRUE (showRouting());
 }
 
 TEST_F (MainContentFixture, CtrlKRevealsTheRoutingButton)
@@ -283,7 +341,11 @@ TEST_F (MainContentFixture, PageButtonsSwitchPagesAndRepeatsChangeNothing)
     const auto expectShown = [&] (const char* page, const char* on)
     {
         for (const auto* p : {"hardwarePage", "driverPage", "routingPage"})
-            EXPECT_EQ (visible (p), juce::String (p) == page) << p;
+        {
+            // The routing page is built when first shown.
+            const auto* built = main->findChildWithID (p);
+            EXPECT_EQ (built != nullptr && built->isVisible(), juce::String (p) == page) << p;
+        }
         for (const auto* b : {"hardwareButton", "driverButton", "routingButton", "saveEffectButton"})
             EXPECT_EQ (button (b).getToggleState(), juce::String (b) == on) << b;
     };

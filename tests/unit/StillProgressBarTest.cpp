@@ -44,6 +44,38 @@ TEST (StillProgressBar, AFinishedBarIsDrawnFullAndStill)
     const auto first = snapshot (bar);
     MessagePump::flush (120); // several of the bar's own frames
     EXPECT_TRUE (sameImage (first, snapshot (bar)));
+    EXPECT_FALSE (bar.isGliding()) << "a still bar runs no timer";
     bar.setLookAndFeel (nullptr);
+}
+
+// A bar on show glides up to a new value as the framework's bar does and then stops its
+// timer; a lower value, a bar shown for the first time and a hidden bar move no timer on.
+TEST (StillProgressBar, GlidesUpThenStandsStill)
+{
+    StillProgressBar bar;
+    bar.setBounds (0, 0, 300, 26);
+    EXPECT_FALSE (bar.isGliding());
+    bar.setValue (0.5);
+    EXPECT_FALSE (bar.isGliding()) << "hidden";
+
+    bar.setVisible (true);
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return !bar.isGliding(); }));
+    EXPECT_EQ (bar.drawnValue(), 0.5) << "first shown: there at the first tick";
+
+    MessagePump::flush (40);
+    bar.setValue (0.9);
+    ASSERT_TRUE (bar.isGliding());
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return bar.drawnValue() > 0.5; }));
+    EXPECT_LT (bar.drawnValue(), 0.9) << "on its way, not there at once";
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return !bar.isGliding(); }));
+    EXPECT_EQ (bar.drawnValue(), 0.9);
+
+    bar.setValue (0.1);
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return !bar.isGliding(); }));
+    EXPECT_EQ (bar.drawnValue(), 0.1);
+
+    bar.setValue (0.6);
+    bar.setVisible (false);
+    EXPECT_FALSE (bar.isGliding());
 }
 } // namespace
