@@ -298,7 +298,11 @@ void CardSimDaemon::serveDriver (int fd)
                 reply = state.driver.handle (frame.word, frame.bytes);
             const auto delay = std::chrono::milliseconds (state.driver.delayMs);
             if (delay.count() > 0)
+            {
+                ++state.driver.repliesHeld;
                 wake.wait_for (guard, delay, [this] { return stopping; });
+                --state.driver.repliesHeld;
+            }
         }
         if (!UnixSocket::writeFrame (fd, reply.ok ? 1u : 0u, reply.bytes.data(), reply.bytes.size()))
             return;
