@@ -221,6 +221,7 @@ void CardSimDaemon::serveControl (int fd)
         }
         if (wasUp != isUp)
             applyDriverUp (isUp);
+        wake.notify_all(); // replies held back see a new delay
         const auto* text = reinterpret_cast<const uint8_t*> (result.output.data());
         UnixSocket::writeFrame (fd, result.ok ? 1u : 0u, text, result.output.size());
         if (result.stop)
@@ -300,7 +301,8 @@ void CardSimDaemon::serveDriver (int fd)
             if (delay.count() > 0)
             {
                 ++state.driver.repliesHeld;
-                wake.wait_for (guard, delay, [this] { return stopping; });
+                // A delay set to 0 lets the replies held back go at once.
+                wake.wait_for (guard, delay, [this] { return stopping || state.driver.delayMs == 0; });
                 --state.driver.repliesHeld;
             }
         }
