@@ -221,6 +221,7 @@ void CardSimDaemon::serveControl (int fd)
         }
         if (wasUp != isUp)
             applyDriverUp (isUp);
+        wake.notify_all(); // replies held back see a new delay
         const auto* text = reinterpret_cast<const uint8_t*> (result.output.data());
         UnixSocket::writeFrame (fd, result.ok ? 1u : 0u, text, result.output.size());
         if (result.stop)
@@ -298,7 +299,12 @@ void CardSimDaemon::serveDriver (int fd)
                 reply = state.driver.handle (frame.word, frame.bytes);
             const auto delay = std::chrono::milliseconds (state.driver.delayMs);
             if (delay.count() > 0)
-                wake.wait_for (guard, delay, [this] { return stopping; });
+            {
+                ++state.driver.repliesHeld;
+                // A delay set to 0 lets the replies held back go at once.
+                wake.wait_for (guard, delay, [this] { return stopping || state.driver.delayMs == 0; });
+                --state.driver.repliesHeld;
+            }
         }
         if (!UnixSocket::writeFrame (fd, reply.ok ? 1u : 0u, reply.bytes.data(), reply.bytes.size()))
             return;

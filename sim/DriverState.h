@@ -31,6 +31,8 @@ public:
     // Reply behaviour set by the client.
     bool failing = false;
     int delayMs = 0;
+    // Replies answered but held back by the delay at this moment.
+    int repliesHeld = 0;
 
     uint32_t firstWord = 0;
     uint32_t productId = 0;

@@ -416,7 +416,7 @@ Driver
   driver up | driver down       publish or withdraw the driver (down drops connections)
   driver fail on|off            answer every request with a failure
   driver error WORD             the status error word
-  driver delay MS               delay every reply by MS milliseconds
+  driver delay MS               delay every reply by MS milliseconds; 0 lets held replies go
   set driver FIELD VALUE        first pid rate latency buffer error asio version counter
                                 ducking threshold depth speed
   set driver rates R1,R2,...    the rate list (0 is an empty slot; at most 30)

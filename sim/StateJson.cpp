@@ -50,6 +50,7 @@ juce::var driverVar (const DriverState& d, bool up)
     o->setProperty ("up", up);
     o->setProperty ("failing", d.failing);
     o->setProperty ("delayMs", d.delayMs);
+    o->setProperty ("repliesHeld", d.repliesHeld);
     o->setProperty ("firstWord", static_cast<juce::int64> (d.firstWord));
     o->setProperty ("productId", static_cast<juce::int64> (d.productId));
     o->setProperty ("rate", static_cast<juce::int64> (d.rate));

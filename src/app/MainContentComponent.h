@@ -66,6 +66,8 @@ public:
     // Ends the driver's request thread: the status poll stops and unsent requests are
     // dropped. The destructor does it; tests that post their own news do it first.
     void stopWatchingDriver();
+    // The driver's request thread, where tests wait for what the pages posted to be answered.
+    DriverRequests& getDriverRequests() { return driverRequests; }
 
     // The mode key of the driver sub-page for a USB product id.
     static juce::String modeKeyForProductId (int productId);

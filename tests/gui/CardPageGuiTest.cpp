@@ -2,6 +2,7 @@
 // The real panel under Xvfb with a simulated Tamsel card: its page on both tabs as a person
 // sees it, and a click on a switch reaching the card. Screenshots stay in build/test-artifacts.
 #include "gui/EndToEndGui.h"
+#include "platform/Utf8.h"
 
 namespace
 {
@@ -29,6 +30,8 @@ TEST_F (CardPageGui, TamselPageOnBothTabsAndASwitchReachesTheCard)
     const auto normal = waitForShot ("card_page_tamsel_normal",
                                      [] (const juce::Image& shot) { return barPixels (shot, strengthArea) > 500; });
     ASSERT_TRUE (normal.isValid()) << "the Tamsel page shows its strength bar";
+    EXPECT_TRUE (reads (normal, {"hardwarePage", "tamsel", "normalTab"}, utf8 ("常规设置")));
+    EXPECT_TRUE (reads (normal, {"hardwarePage", "tamsel", "advancedTab"}, utf8 ("高级设置")));
 
     ASSERT_TRUE (click (onPage (chargingOn))) << panel().error(); // "  打开"
     EXPECT_TRUE (waitForByte ("tamsel", "ui", 52, 1)) << "the click on the charging switch reaches the card";

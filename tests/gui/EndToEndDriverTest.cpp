@@ -8,10 +8,10 @@
 #include "app/MainContentComponent.h"
 #include "gui/EndToEndGui.h"
 #include "gui/ScreenText.h"
-#include "platform/Utf8.h"
 #include "panels/driver/DuckingSliders.h"
 #include "panels/driver/RatePanel.h"
 #include "panels/driver/VerinSoftPanel.h"
+#include "platform/Utf8.h"
 #include "routing/RouteGraph.h"
 #include "routing/RouteMatrix.h"
 
@@ -42,23 +42,10 @@ protected:
     }
 
     // The status row reads the driver's version, its USB and ASIO states and a run count.
-    bool statusRowShown (const juce::Image& shot)
+    bool statusRowAndCountShown (const juce::Image& shot)
     {
-        const auto state = driver();
-        return reads (shot, {"driverVersion"}, MainContentComponent::versionText (static_cast<int> (state["version"]))) &&
-               reads (shot, {"usbState"}, utf8 ("运行")) &&
-               reads (shot, {"asioState"}, MainContentComponent::asioStateText (static_cast<int> (state["asioState"]))) &&
+        return statusRowShown (shot) &&
                ScreenText::readNumber (shot, inShot (layout().bounds ({"runCount"}))).getIntValue() > 0;
-    }
-
-    // The status row shows nothing and the message line names the driver missing.
-    bool statusRowEmpty (const juce::Image& shot) const
-    {
-        const auto light = [] (juce::Colour c) { return c.getBrightness() > 0.9f; };
-        for (const char* id : {"driverVersion", "usbState", "asioState", "runCount"})
-            if (matchingPixels (shot, layout().bounds ({id}), light) > 0)
-                return false;
-        return reads (shot, {"messageLine"}, noCardLine (false));
     }
 };
 } // namespace
@@ -118,8 +105,9 @@ TEST_F (EndToEndDriver, RoutingPageFollowsTheDriverAwayAndBack)
         << "the routing page shows its pins";
 
     client ("driver", "down");
-    ASSERT_TRUE (
-        waitForShot ("e2e_routing_driver_down", [&] (const juce::Image& s) { return statusRowEmpty (s); }).isValid())
+    ASSERT_TRUE (waitForShot ("e2e_routing_driver_down",
+                              [&] (const juce::Image& s) { return statusRowEmpty (s, noCardLine (false)); })
+                     .isValid())
         << "the status row empties when the driver goes";
     // A drag without a driver: the page takes nothing.
     ASSERT_TRUE (panel().drag (layout().pinCentre (RouteGraph::asioOut, 0, false),
@@ -127,7 +115,8 @@ TEST_F (EndToEndDriver, RoutingPageFollowsTheDriverAwayAndBack)
         << panel().error();
 
     client ("driver", "up");
-    const auto up = waitForShot ("e2e_routing_driver_up", [&] (const juce::Image& s) { return statusRowShown (s); });
+    const auto up =
+        waitForShot ("e2e_routing_driver_up", [&] (const juce::Image& s) { return statusRowAndCountShown (s); });
     ASSERT_TRUE (up.isValid()) << "the status row comes back with the driver";
 
     // Back with the driver: a drag wires it, and only this one.

@@ -47,7 +47,10 @@ juce::Image drawnBar (const juce::String& text, const juce::Component& pageBar, 
         const int x = juce::jlimit (0, bar.getWidth() - 1, juce::roundToInt (value * bar.getWidth()) - 6);
         const int y = bar.getHeight() * 7 / 8;
         EXPECT_TRUE (MessagePump::runUntil (
-            [&] { return !EndToEndGui::near (bar.createComponentSnapshot (bar.getLocalBounds()).getPixelAt (x, y), empty, 16); },
+            [&] {
+                return !EndToEndGui::near (bar.createComponentSnapshot (bar.getLocalBounds()).getPixelAt (x, y), empty,
+                                           16);
+            },
             10000))
             << "the bar drawn for comparison never filled";
     }
@@ -76,10 +79,13 @@ protected:
         const auto start = control ("startUpgrade");
         if (!waitFor ([&] { return static_cast<bool> (card (family)["update"]["found"]); }))
             return false;
-        // The button turns from grey to white once the card's offer has arrived.
-        if (!waitForShot (ownName ("offered"),
-                          [&] (const juce::Image& shot) { return differingPixels (idle, shot, start) > 0; })
-                 .isValid())
+        // The button's caption, drawn at half strength while it is disabled, stands out
+        // whole once the card's offer has arrived.
+        const auto startReads = [&] (const juce::Image& shot) {
+            return reads (shot, {"hardwarePage", family, "startUpgrade"}, utf8 ("开始升级"));
+        };
+        EXPECT_FALSE (startReads (idle)) << "开始升级 is faint before the offer";
+        if (!waitForShot (ownName ("offered"), startReads).isValid())
             return false;
         if (!click (start))
             return false;

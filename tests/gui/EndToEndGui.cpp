@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/EndToEndGui.h"
 
+#include "app/MainContentComponent.h"
+
 #include "platform/Utf8.h"
 #include "skin/PanelLook.h"
 #include "skin/Skin.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 void EndToEndGui::SetUp()
 {
@@ -69,27 +74,53 @@ juce::Label* textLabelOf (juce::Component& component)
     return nullptr;
 }
 
+// While it lives, fonts find their face through a default look as the program's: the
+// panel's look with its song face.
+class PanelFace
+{
+public:
+    PanelFace() : previous (juce::LookAndFeel::getDefaultLookAndFeel())
+    {
+        look.setDefaultSansSerifTypefaceName (Skin::songTypefaceName);
+        juce::LookAndFeel::setDefaultLookAndFeel (&look);
+    }
+    ~PanelFace() { juce::LookAndFeel::setDefaultLookAndFeel (&previous); }
+    PanelFace (const PanelFace&) = delete;
+    PanelFace& operator= (const PanelFace&) = delete;
+
+    PanelLook look;
+
+private:
+    juce::LookAndFeel& previous;
+};
+
+juce::Image drawnOver (juce::Component& component, juce::Colour background)
+{
+    juce::Image drawn (juce::Image::RGB, component.getWidth(), component.getHeight(), true);
+    juce::Graphics g (drawn);
+    g.fillAll (background);
+    g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds()), 0, 0);
+    return drawn;
+}
+
 // The text as the component's label draws it in the program's default look and face, on
-// black; `area` receives where the label lies in the component.
+// black, or on white when its colour is dark; `area` receives where the label lies in the
+// component.
 juce::Image drawnText (juce::Component& component, const juce::String& text, juce::Rectangle<int>& area)
 {
     auto* label = textLabelOf (component);
     if (label == nullptr)
         return {};
-    // Fonts find their face through the default look.
-    PanelLook look;
-    look.setDefaultSansSerifTypefaceName (Skin::songTypefaceName);
-    auto& previous = juce::LookAndFeel::getDefaultLookAndFeel();
-    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+    PanelFace face;
     juce::Label copy;
-    copy.setLookAndFeel (&look);
+    copy.setLookAndFeel (&face.look);
     copy.setJustificationType (label->getJustificationType());
     copy.setBorderSize (label->getBorderSize());
     copy.setMinimumHorizontalScale (label->getMinimumHorizontalScale());
     if (auto* box = dynamic_cast<juce::ComboBox*> (&component))
     {
         // Where and in which font the program's look puts a box's text.
-        look.positionComboBoxText (*box, copy);
+        face.look.positionComboBoxText (*box, copy);
         copy.setColour (juce::Label::textColourId, box->findColour (juce::ComboBox::textColourId));
     }
     else
@@ -100,20 +131,40 @@ juce::Image drawnText (juce::Component& component, const juce::String& text, juc
     }
     copy.setText (text, juce::dontSendNotification);
     area = copy.getBounds();
-    juce::Image drawn (juce::Image::RGB, copy.getWidth(), copy.getHeight(), true);
-    {
-        juce::Graphics g (drawn);
-        g.fillAll (juce::Colours::black);
-        g.drawImageAt (copy.createComponentSnapshot (copy.getLocalBounds()), 0, 0);
-    }
+    const auto colour = copy.findColour (juce::Label::textColourId);
+    const auto drawn = drawnOver (copy, colour.getBrightness() > 0.5f ? juce::Colours::black : juce::Colours::white);
     copy.setLookAndFeel (nullptr);
-    juce::LookAndFeel::setDefaultLookAndFeel (&previous);
     return drawn;
 }
 
-// The strokes of light text in an area of a picture: the pixels brighter than halfway from
-// the area's background (its median brightness) to its brightest. An area
-// with nothing clearly brighter than its background has none.
+// A page button, tab, switch or button of the panel with the text, drawn enabled by the
+// button's own look in the program's face, over its skin image where the look has one.
+juce::Image drawnButton (juce::Button& button, const juce::String& text)
+{
+    std::unique_ptr<juce::Button> copy;
+    if (dynamic_cast<juce::ToggleButton*> (&button) != nullptr)
+        copy = std::make_unique<juce::ToggleButton>();
+    else if (dynamic_cast<juce::TextButton*> (&button) != nullptr)
+        copy = std::make_unique<juce::TextButton>();
+    else
+        return {};
+    const PanelFace face;
+    copy->setLookAndFeel (&button.getLookAndFeel());
+    for (const int id :
+         {static_cast<int> (juce::ToggleButton::textColourId), static_cast<int> (juce::TextButton::textColourOnId),
+          static_cast<int> (juce::TextButton::textColourOffId)})
+        copy->setColour (id, button.findColour (id));
+    copy->setSize (button.getWidth(), button.getHeight());
+    copy->setButtonText (text);
+    const auto drawn = drawnOver (*copy, juce::Colours::black);
+    copy->setLookAndFeel (nullptr);
+    return drawn;
+}
+
+// The strokes of text in an area of a picture: the pixels more than halfway from the area's
+// background (its median brightness) to the pixel farthest from it, on that pixel's side:
+// light text on the dark skin, dark text in a light box. An area with nothing clearly
+// brighter or darker than its background has none.
 std::vector<bool> strokesIn (const juce::Image& image, juce::Rectangle<int> area)
 {
     std::vector<float> brightness;
@@ -126,34 +177,125 @@ std::vector<bool> strokesIn (const juce::Image& image, juce::Rectangle<int> area
     auto sorted = brightness;
     std::nth_element (sorted.begin(), sorted.begin() + static_cast<long> (sorted.size() / 2), sorted.end());
     const float background = sorted[sorted.size() / 2];
-    const float brightest = *std::max_element (brightness.begin(), brightness.end());
-    if (brightest - background < 0.15f)
+    const auto [darkest, brightest] = std::minmax_element (brightness.begin(), brightness.end());
+    const float reach =
+        *brightest - background >= background - *darkest ? *brightest - background : *darkest - background;
+    if (std::abs (reach) < 0.15f)
         return strokes;
-    const float floor = background + (brightest - background) / 2.0f;
     for (size_t i = 0; i < brightness.size(); ++i)
-        strokes[i] = brightness[i] > floor;
+        strokes[i] = (brightness[i] - background) / reach > 0.5f;
     return strokes;
 }
-} // namespace
 
-bool EndToEndGui::reads (const juce::Image& shot, std::initializer_list<const char*> ids, const juce::String& text) const
+// The strokes of text of a known colour in an area, over whatever the skin draws under it:
+// the pixels the text covers more than half, measured in the colour channel in which the
+// text stands farthest from the area's background (its median colour). By brightness alone
+// the orange of a page button that is on is as bright as its white text.
+std::vector<bool> strokesOfColourIn (const juce::Image& image, juce::Rectangle<int> area, juce::Colour text)
 {
-    if (!shot.isValid())
+    std::array<std::vector<int>, 3> channels;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            channels[0].push_back (c.getRed());
+            channels[1].push_back (c.getGreen());
+            channels[2].push_back (c.getBlue());
+        }
+    std::vector<bool> strokes (channels[0].size(), false);
+    if (strokes.empty())
+        return strokes;
+    const int textValues[] = {text.getRed(), text.getGreen(), text.getBlue()};
+    size_t channel = 0;
+    int background = 0;
+    int reach = 0;
+    for (size_t i = 0; i < channels.size(); ++i)
+    {
+        auto sorted = channels[i];
+        std::nth_element (sorted.begin(), sorted.begin() + static_cast<long> (sorted.size() / 2), sorted.end());
+        const int median = sorted[sorted.size() / 2];
+        if (std::abs (textValues[i] - median) > std::abs (reach))
+        {
+            channel = i;
+            background = median;
+            reach = textValues[i] - median;
+        }
+    }
+    if (std::abs (reach) < 40)
+        return strokes;
+    // Covered more than half: more than halfway from the background towards the text.
+    const int towards = reach > 0 ? 1 : -1;
+    for (size_t i = 0; i < strokes.size(); ++i)
+        strokes[i] = (channels[channel][i] - background) * towards * 2 > reach * towards;
+    return strokes;
+}
+
+// The colour in which the button's look draws its text, as drawnButton draws it: enabled,
+// not toggled on.
+juce::Colour textColourOf (const juce::Button& button)
+{
+    if (dynamic_cast<const juce::ToggleButton*> (&button) != nullptr)
+        return button.findColour (juce::ToggleButton::textColourId);
+    return button.findColour (juce::TextButton::textColourOffId);
+}
+
+// Whether the strokes seen lie where the expected ones do, give or take a few edge pixels.
+bool sameStrokes (const std::vector<bool>& expected, const std::vector<bool>& seen)
+{
+    if (expected.size() != seen.size())
         return false;
-    juce::Rectangle<int> labelArea;
-    const auto drawn = drawnText (layout().find (ids), text, labelArea);
-    if (!drawn.isValid())
-        return false;
-    const auto area = (labelArea + inShot (layout().bounds (ids)).getPosition()).getIntersection (shot.getBounds());
-    if (area.getWidth() != drawn.getWidth() || area.getHeight() != drawn.getHeight())
-        return false;
-    const auto expected = strokesIn (drawn, drawn.getBounds());
-    const auto seen = strokesIn (shot, area);
     const auto strokes = std::count (expected.begin(), expected.end(), true);
     long mismatches = 0;
     for (size_t i = 0; i < expected.size(); ++i)
         mismatches += expected[i] != seen[i] ? 1 : 0;
     return strokes > 20 && mismatches * 10 < strokes;
+}
+} // namespace
+
+bool EndToEndGui::reads (const juce::Image& shot, std::initializer_list<const char*> ids,
+                         const juce::String& text) const
+{
+    return readsAt (shot, layout().find (ids), inShot (layout().bounds (ids)), text);
+}
+
+bool EndToEndGui::readsAt (const juce::Image& shot, juce::Component& component, juce::Rectangle<int> place,
+                           const juce::String& text)
+{
+    if (!shot.isValid())
+        return false;
+    if (auto* button = dynamic_cast<juce::Button*> (&component))
+    {
+        const auto drawn = drawnButton (*button, text);
+        if (!drawn.isValid() || !shot.getBounds().contains (place))
+            return false;
+        const auto ink = textColourOf (*button);
+        return sameStrokes (strokesOfColourIn (drawn, drawn.getBounds(), ink), strokesOfColourIn (shot, place, ink));
+    }
+    juce::Rectangle<int> labelArea;
+    const auto drawn = drawnText (component, text, labelArea);
+    if (!drawn.isValid())
+        return false;
+    const auto area = (labelArea + place.getPosition()).getIntersection (shot.getBounds());
+    if (area.getWidth() != drawn.getWidth() || area.getHeight() != drawn.getHeight())
+        return false;
+    return sameStrokes (strokesIn (drawn, drawn.getBounds()), strokesIn (shot, area));
+}
+
+bool EndToEndGui::statusRowShown (const juce::Image& shot)
+{
+    const auto state = driver();
+    return reads (shot, {"driverVersion"}, MainContentComponent::versionText (static_cast<int> (state["version"]))) &&
+           reads (shot, {"usbState"}, utf8 ("运行")) &&
+           reads (shot, {"asioState"}, MainContentComponent::asioStateText (static_cast<int> (state["asioState"])));
+}
+
+bool EndToEndGui::statusRowEmpty (const juce::Image& shot, const juce::String& line) const
+{
+    const auto light = [] (juce::Colour c) { return c.getBrightness() > 0.9f; };
+    for (const char* id : {"driverVersion", "usbState", "asioState", "runCount"})
+        if (matchingPixels (shot, layout().bounds ({id}), light) > 0)
+            return false;
+    return reads (shot, {"messageLine"}, line);
 }
 
 juce::String EndToEndGui::noCardLine (bool driverOpen)
@@ -163,7 +305,8 @@ juce::String EndToEndGui::noCardLine (bool driverOpen)
 
 juce::Image EndToEndGui::waitForEmptyWindow (const juce::String& name)
 {
-    return waitForShot (name, [&] (const juce::Image& shot) { return reads (shot, {"messageLine"}, noCardLine (true)); });
+    return waitForShot (name,
+                        [&] (const juce::Image& shot) { return reads (shot, {"messageLine"}, noCardLine (true)); });
 }
 
 juce::String EndToEndGui::ownName (const juce::String& what)

@@ -58,10 +58,22 @@ protected:
     juce::Image waitForShot (const juce::String& name, const std::function<bool (const juce::Image&)>& condition,
                              bool withWindowsAbove = false);
 
-    // Whether a label or combo box of the panel shows the text in a screenshot: its light
-    // strokes lie where the layout's own component, showing the text in the panel's look and
-    // face, puts them, give or take a few edge pixels. A blank area reads as no text.
+    // Whether a label, combo box or button of the panel shows the text in a screenshot: its
+    // strokes lie where the layout's own component, showing the text in the panel's
+    // look and face, puts them, give or take a few edge pixels. A button's caption (a page
+    // button, a tab) is read by its white strokes over the skin's image, and only as an
+    // enabled button draws it. A blank area reads as no text.
     bool reads (const juce::Image& shot, std::initializer_list<const char*> ids, const juce::String& text) const;
+    // The same for a component of a window of the panel's other than the main content (a
+    // dialog built the same way), lying at `place` in the screenshot.
+    static bool readsAt (const juce::Image& shot, juce::Component& component, juce::Rectangle<int> place,
+                         const juce::String& text);
+    // The status row reads the driver's version, "运行" as USB state and the driver's ASIO
+    // state (the run count, which goes on counting, is read by OCR where it matters).
+    bool statusRowShown (const juce::Image& shot);
+    // Nothing light in any value of the status row, and the message line reads the line: a
+    // painted window without a driver.
+    bool statusRowEmpty (const juce::Image& shot, const juce::String& line) const;
     // The window with the driver up and no card, once its message line says so.
     juce::Image waitForEmptyWindow (const juce::String& name);
     static juce::String noCardLine (bool driverOpen);

@@ -46,12 +46,11 @@ protected:
             .isValid();
     }
 
-    // The message line no longer as it was with the card: the panel has seen the card leave.
-    // The page itself may be under the file chooser.
-    bool waitForLineChange (const juce::Image& withCard, const juce::String& name)
+    // The message line reads the text: the panel has seen the card come or leave. The page
+    // itself may be under the file chooser.
+    bool waitForLine (const juce::String& text, const juce::String& name)
     {
-        const auto line = layout().bounds ({"messageLine"});
-        return waitForShot (name, [&] (const juce::Image& shot) { return differingPixels (withCard, shot, line) > 0; })
+        return waitForShot (name, [&] (const juce::Image& shot) { return reads (shot, {"messageLine"}, text); })
             .isValid();
     }
 
@@ -97,7 +96,6 @@ TEST_F (EndToEndPresetChoice, AnImportWhoseCardLeftWhileChoosingWritesNoPresetFi
     ASSERT_TRUE (empty.isValid());
     plug ("3.0.5"); // its presets live in save_new.xml
     ASSERT_TRUE (waitForPage (empty, true, ownName ("card")));
-    const auto withCard = panel().screenshot (ownName ("card_line"));
 
     const auto importFile = program.folder().getSiblingFile (program.folder().getFileName() + "-import.bin");
     const auto text = PresetFileText::file ({{"导入甲", FactoryPresets::all()[6].record}});
@@ -109,7 +107,9 @@ TEST_F (EndToEndPresetChoice, AnImportWhoseCardLeftWhileChoosingWritesNoPresetFi
     // While the chooser is open the card leaves and one of another generation arrives,
     // whose presets live in save.xml.
     client ("unplug", "verinp");
-    ASSERT_TRUE (waitForLineChange (withCard, ownName ("card_gone")));
+    // The VerinPro card hid the driver's controls; the card gone, the line names it alone.
+    const auto noCard = utf8 ("没找到HID设备");
+    ASSERT_TRUE (waitForLine (noCard, ownName ("card_gone"))) << "the line reads " << noCard;
     plug ("2.0.0");
     ASSERT_TRUE (waitForPage (empty, true, ownName ("other_card")));
 

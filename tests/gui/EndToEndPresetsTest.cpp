@@ -113,10 +113,13 @@ TEST_F (EndToEndPresets, DownloadedSavedAndImportedPresetsReachTheCard)
     ASSERT_TRUE (waitFor ([&] { return stored (false).size() == 2; })) << "the online list is cached in list_new.xml";
     const auto online = stored (false);
     EXPECT_EQ (online[0].name, std::string ("云端一_在线"));
+    const auto firstOnline = juce::String::fromUTF8 (online[0].name.c_str());
     ASSERT_TRUE (waitForShot ("e2e_presets_downloaded",
-                              [&] (const juce::Image& s) { return differingPixels (shown, s, box) > 0; })
+                              [&] (const juce::Image& s) {
+                                  return reads (s, {"hardwarePage", "verinp", "effectList"}, firstOnline);
+                              })
                      .isValid())
-        << "the list shows the first online preset";
+        << "the list shows the first online preset, " << firstOnline;
     ASSERT_TRUE (choose (box, 1)) << panel().error();
     EXPECT_TRUE (cardTakes (online[1].record)) << "the second online preset reaches the card";
 

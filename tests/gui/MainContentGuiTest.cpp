@@ -3,22 +3,11 @@
 // status row as a person sees them. Screenshots stay in build/test-artifacts.
 #include "gui/EndToEndGui.h"
 #include "gui/ScreenText.h"
+#include "platform/Utf8.h"
 #include "skin/PanelLook.h"
 
 namespace
 {
-// Pixels of white text inside an area of the main content.
-int whitePixels (const juce::Image& shot, juce::Rectangle<int> area)
-{
-    return EndToEndGui::matchingPixels (
-        shot, area, [] (juce::Colour c) { return c.getRed() > 200 && c.getGreen() > 200 && c.getBlue() > 200; });
-}
-
-// The four value labels of the status row: driver version, USB state, ASIO state, run count.
-const juce::Rectangle<int> valueAreas[] = {
-    {100, 584, 60, 20}, {260, 584, 60, 20}, {420, 584, 60, 20}, {580, 584, 60, 20}};
-const juce::Rectangle<int> routingButtonArea{262, 0, 82, 58};
-
 // Where the panel's window has its close button: a window built like the panel's, with the
 // same look, lays its title bar out the same way.
 juce::Rectangle<int> closeButtonArea()
@@ -35,29 +24,14 @@ juce::Rectangle<int> closeButtonArea()
     return area;
 }
 
-// The message line is drawn once the window has painted.
-bool painted (const juce::Image& shot)
+class MainContentGui : public EndToEndGui
 {
-    return whitePixels (shot, {20, 550, 800, 24}) > 20;
-}
-
-bool statusRowShown (const juce::Image& shot)
-{
-    for (const auto& area : valueAreas)
-        if (whitePixels (shot, area) < 10)
-            return false;
-    return true;
-}
-
-bool statusRowEmpty (const juce::Image& shot)
-{
-    for (const auto& area : valueAreas)
-        if (whitePixels (shot, area) > 0)
-            return false;
-    return true;
-}
-
-using MainContentGui = EndToEndGui;
+protected:
+    bool routingButtonReads (const juce::Image& shot) const
+    {
+        return reads (shot, {"routingButton"}, utf8 ("声音路由"));
+    }
+};
 } // namespace
 
 TEST_F (MainContentGui, StatusRowShowsTheDriverAndCtrlKTheRoutingButton)
@@ -69,10 +43,14 @@ TEST_F (MainContentGui, StatusRowShowsTheDriverAndCtrlKTheRoutingButton)
     ASSERT_TRUE (startPanel());
 
     // Without the driver the routing button is hidden until Ctrl+K.
-    const auto before = waitForShot ("main_content_no_driver", painted);
-    ASSERT_TRUE (before.isValid());
-    EXPECT_TRUE (statusRowEmpty (before));
-    const int routingBefore = whitePixels (before, routingButtonArea);
+    // Without a driver since the start, the driver controls stay hidden: the line names the
+    // card alone.
+    const auto noCard = utf8 ("没找到HID设备");
+    const auto before =
+        waitForShot ("main_content_no_driver", [&] (const juce::Image& shot) { return statusRowEmpty (shot, noCard); });
+    ASSERT_TRUE (before.isValid()) << "the message line reads " << noCard << " over an empty status row";
+    EXPECT_TRUE (reads (before, {"hardwareButton"}, utf8 ("声卡设置")));
+    EXPECT_FALSE (routingButtonReads (before));
 
     // Keys reach the main content through the focused page button, as after any click.
     ASSERT_TRUE (panel().click ({75, 30})) << panel().error();
@@ -86,22 +64,27 @@ TEST_F (MainContentGui, StatusRowShowsTheDriverAndCtrlKTheRoutingButton)
     const auto shifted = waitForShot ("main_content_ctrl_shift_k", [&] (const juce::Image& shot)
                                       { return differingPixels (shot, beforeKey, closeButtonInContent) > 0; });
     ASSERT_TRUE (shifted.isValid()) << "the close button never showed the mouse over it";
-    EXPECT_EQ (whitePixels (shifted, routingButtonArea), routingBefore) << "Ctrl+Shift+K reveals nothing";
+    const auto routingArea = layout().bounds ({"routingButton"});
+    EXPECT_EQ (differingPixels (beforeKey, shifted, routingArea), 0) << "Ctrl+Shift+K reveals nothing";
+    EXPECT_FALSE (routingButtonReads (shifted));
 
     ASSERT_TRUE (panel().key ("ctrl+k")) << panel().error();
-    const auto revealed = waitForShot ("main_content_ctrl_k", [&] (const juce::Image& shot)
-                                       { return whitePixels (shot, routingButtonArea) > routingBefore; });
-    EXPECT_TRUE (revealed.isValid()) << "Ctrl+K shows the routing button with its white caption";
+    const auto revealed =
+        waitForShot ("main_content_ctrl_k", [&] (const juce::Image& shot) { return routingButtonReads (shot); });
+    EXPECT_TRUE (revealed.isValid()) << "Ctrl+K shows the routing button reading 声音路由";
 
     client ("driver", "up");
-    const auto up = waitForShot ("main_content_driver_up", statusRowShown);
-    ASSERT_TRUE (up.isValid()) << "the status row shows version, USB and ASIO state and run count";
+    const auto up =
+        waitForShot ("main_content_driver_up", [&] (const juce::Image& shot) { return statusRowShown (shot); });
+    ASSERT_TRUE (up.isValid()) << "the status row shows version, USB and ASIO state";
+    EXPECT_TRUE (reads (up, {"driverButton"}, utf8 ("驱动设置")));
+    EXPECT_TRUE (routingButtonReads (up));
     // The driver's version 118 reads as three digits with points between them; the run
     // counter, set to 321, counts on while the driver runs.
-    const auto readVersion = [] (const juce::Image& shot)
-    { return ScreenText::readNumber (shot, inShot (valueAreas[0])); };
-    const auto readCount = [] (const juce::Image& shot)
-    { return ScreenText::readNumber (shot, inShot (valueAreas[3])); };
+    const auto readVersion = [&] (const juce::Image& shot)
+    { return ScreenText::readNumber (shot, inShot (layout().bounds ({"driverVersion"}))); };
+    const auto readCount = [&] (const juce::Image& shot)
+    { return ScreenText::readNumber (shot, inShot (layout().bounds ({"runCount"}))); };
     const auto read = waitForShot ("main_content_driver_values",
                                    [&] (const juce::Image& shot)
                                    {
@@ -114,7 +97,8 @@ TEST_F (MainContentGui, StatusRowShowsTheDriverAndCtrlKTheRoutingButton)
                                  << readCount (up) << "\"";
 
     client ("driver", "down");
-    const auto down = waitForShot ("main_content_driver_down", statusRowEmpty);
+    const auto down = waitForShot ("main_content_driver_down",
+                                   [&] (const juce::Image& shot) { return statusRowEmpty (shot, noCardLine (false)); });
     EXPECT_TRUE (down.isValid()) << "the status row is emptied when the driver goes";
     EXPECT_TRUE (panel().panelRunning());
 }

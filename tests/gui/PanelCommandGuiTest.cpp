@@ -85,13 +85,12 @@ protected:
                             [&] (const juce::Image& shot) { return differingPixels (expected, shot, area) == 0; });
     }
 
-    // The window with no card: the message line drawn, the hardware page empty.
-    juce::Image emptyWindow()
+    // The window with no card: the message line says so, the hardware page empty.
+    juce::Image emptyWindow() { return waitForEmptyWindow (ownName ("no_card")); }
+
+    bool effectListReads (const juce::Image& shot, const std::string& name) const
     {
-        const auto line = layout().bounds ({"messageLine"});
-        return waitForShot (
-            ownName ("no_card"), [&] (const juce::Image& shot)
-            { return matchingPixels (shot, line, [] (juce::Colour c) { return c.getBrightness() > 0.9f; }) > 20; });
+        return reads (shot, {"hardwarePage", "verinp", "effectList"}, juce::String::fromUTF8 (name.c_str()));
     }
 
     // The first of three screenshots in a row that meet the condition and look alike above
@@ -188,17 +187,24 @@ TEST_F (PanelCommandGui, APresetChosenByCommandShowsInTheList)
     const auto effect = [&] { return card ("verinp")["effect"].toString(); };
     ASSERT_TRUE (choose (box, 6)) << panel().error();
     ASSERT_TRUE (waitFor ([&] { return effect() == wantedHex; }));
-    const auto chosenByHand = settled ("chosen_by_hand", [] (const juce::Image&) { return true; });
+    const auto chosenByHand =
+        settled ("chosen_by_hand", [&] (const juce::Image& shot) { return effectListReads (shot, wanted.name); });
+    ASSERT_TRUE (chosenByHand.isValid()) << "the box reads 快歌2";
     ASSERT_TRUE (choose (box, -6)) << panel().error();
     ASSERT_TRUE (waitFor ([&] { return effect() != wantedHex; }));
-    const auto first = settled ("first_again", [] (const juce::Image&) { return true; });
-    ASSERT_GT (differingPixels (chosenByHand, first, box), 50) << "the box shows another name";
+    const auto& firstName = FactoryPresets::all()[0].name;
+    const auto first =
+        settled ("first_again", [&] (const juce::Image& shot) { return effectListReads (shot, firstName); });
+    ASSERT_TRUE (first.isValid()) << "the box reads " << firstName;
+    EXPECT_FALSE (effectListReads (first, wanted.name));
 
     const auto run = runProgram ({"--preset", utf8 ("快歌2")});
     EXPECT_EQ (run.status, 0);
     EXPECT_EQ (run.err, utf8 ("sorell-panel: preset \"快歌2\" sent to the card\n"));
     EXPECT_TRUE (waitFor ([&] { return effect() == wantedHex; })) << "the card took the preset";
-    EXPECT_TRUE (waitForSame (chosenByHand, box, "by_command").isValid()) << "the box shows 快歌2 as after the choice";
+    const auto byCommand = waitForSame (chosenByHand, box, "by_command");
+    EXPECT_TRUE (byCommand.isValid()) << "the box shows 快歌2 as after the choice";
+    EXPECT_TRUE (effectListReads (byCommand, wanted.name));
 
     const auto listed = runProgram ({"--list-presets"});
     EXPECT_EQ (listed.status, 0);

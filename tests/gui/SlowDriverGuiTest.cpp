@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real panel under Xvfb against a driver that answers every request 200 ms late: the
+// The real panel under Xvfb against a driver that answers every request 120 ms late (well
+// inside the panel's 250 ms reply bound, past which the driver counts as lost): the
 // window keeps answering the user while a ducking drag's requests are on their way, and the
 // routing page then shows the driver's matrix. Screenshots stay in build/test-artifacts.
 #include "gui/EndToEndGui.h"
@@ -51,7 +52,7 @@ TEST_F (SlowDriverGui, HardwarePageShowsWhileADuckingDragIsOnItsWayAndRoutingFol
             .isValid())
         << "the driver page shows its sliders";
 
-    client ("driver", "delay", 200);
+    client ("driver", "delay", 120);
     const auto onDriverPage = panel().screenshot ("slow_driver_before_drag");
     // Twenty steps to the bar's end, then at once "声卡设置".
     ASSERT_TRUE (panel().dragThenClick (speed.getCentre(), {speed.getRight() + 20, speed.getCentreY()}, 20,

@@ -9,7 +9,9 @@
 #include "support/SimulatorFixture.h"
 #include "unit/DriverChannelFake.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <ostream>
 
 namespace
@@ -71,6 +73,18 @@ protected:
     }
 
     bool rateBarEnabled() { return main->findChildWithID ("ratePanel")->isEnabled(); }
+
+    // Replies the driver holds back at this moment.
+    int repliesHeld() { return static_cast<int> (state()["driver"]["repliesHeld"]); }
+
+    // The driver counts every status request it takes.
+    juce::int64 driverRequests() { return static_cast<juce::int64> (state()["driver"]["runCounter"]); }
+    // The worker's successful status polls, one line each.
+    static int polls (const DebugLog::Capture& capture)
+    {
+        const auto lines = capture.lines();
+        return static_cast<int> (std::count (lines.begin(), lines.end(), juce::String ("main info")));
+    }
 
     void loseDriver (const DriverLossCase& loss)
     {
@@ -135,13 +149,21 @@ TEST_F (MainContentWithSimulator, StatusRowFollowsTheDriver)
     client ("set", "driver", "asio", "7");
     ASSERT_TRUE (waitFor ("asioState", utf8 ("异常")));
 
+    // Each poll is one status request, and the row shows the latest: while the worker logs
+    // ten polls, the driver counts as many requests, give or take one under way at either
+    // end of the count.
+    const auto requestsBefore = driverRequests();
+    const int pollsBefore = polls (capture);
     const auto started = juce::Time::getMillisecondCounter();
-    const int before = capture.lines().size();
-    MessagePump::flush (1000);
-    const int polls = capture.lines().size() - before;
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return polls (capture) >= pollsBefore + 10; }, 10000));
+    const int polled = polls (capture) - pollsBefore;
+    const auto requests = driverRequests() - requestsBefore;
     RecordProperty ("status_polls_per_second",
-                    juce::String (polls * 1000.0 / (juce::Time::getMillisecondCounter() - started), 1).toStdString());
-    EXPECT_GT (polls, 0);
+                    juce::String (polled * 1000.0 / (juce::Time::getMillisecondCounter() - started), 1).toStdString());
+    EXPECT_LE (std::abs (requests - polled), 2) << requests << " status requests for " << polled << " polls";
+    ASSERT_TRUE (MessagePump::runQueued());
+    EXPECT_GE (text ("runCount").getLargeIntValue(), requestsBefore + requests - 1)
+        << "the row shows the count of the latest poll";
 }
 
 // Every post makes a weak reference to the main content, and the first one creates what
@@ -164,7 +186,7 @@ TEST (MainContentThreads, FirstPostsOfBothThreadsAtOnce)
 
 // Every kind of loss empties the status row, disables the rate bar and names the driver
 // missing; once the driver is back it is opened again (a driver that stopped answering after
-// the panel's back-off), and the main content still goes at once.
+// the panel's back-off), and the main content still goes without waiting for the driver.
 TEST_P (MainContentWithSimulator, DriverLossIsShownAndTheDriverTakenBack)
 {
     const auto& loss = GetParam();
@@ -187,18 +209,25 @@ TEST_P (MainContentWithSimulator, DriverLossIsShownAndTheDriverTakenBack)
     EXPECT_TRUE (
         waitFor ("driverVersion", MainContentComponent::versionText (static_cast<int> (state()["driver"]["version"]))));
 
+    // The main content goes while the driver still holds back its reply to the request under
+    // way: closing waits for the panel's reply bound at most, never for the driver.
+    client ("driver", "delay", "60000");
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return repliesHeld() > 0; }, 10000)) << "no request under way";
     const auto started = juce::Time::getMillisecondCounterHiRes();
     main.reset();
     RecordProperty ("destruction_ms",
                     juce::String (juce::Time::getMillisecondCounterHiRes() - started, 2).toStdString());
+    EXPECT_GT (repliesHeld(), 0) << "the main content went only after the driver's reply";
 }
 
 // No prefix: the cases keep the suite's name, by which the thread-sanitizer run picks them.
-INSTANTIATE_TEST_SUITE_P (, MainContentWithSimulator,
-                          ::testing::Values (
-                              DriverLossCase{"Down", {"driver", "down"}, {"driver", "up"}, "main close"},
-                              DriverLossCase{"ErrorWord", {"driver", "error", "3"}, {"driver", "error", "0"}, "main close"},
-                              DriverLossCase{"StopsAnswering", {"driver", "delay", "1500"}, {"driver", "delay", "0"},
-                                             "did not answer in time"},
-                              DriverLossCase{"KilledInARequest", {}, {}, "main close"}),
-                          [] (const ::testing::TestParamInfo<DriverLossCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P (
+    , MainContentWithSimulator,
+    ::testing::Values (DriverLossCase{"Down", {"driver", "down"}, {"driver", "up"}, "main close"},
+                       DriverLossCase{"ErrorWord", {"driver", "error", "3"}, {"driver", "error", "0"}, "main close"},
+                       DriverLossCase{"StopsAnswering",
+                                      {"driver", "delay", "1500"},
+                                      {"driver", "delay", "0"},
+                                      "did not answer in time"},
+                       DriverLossCase{"KilledInARequest", {}, {}, "main close"}),
+    [] (const ::testing::TestParamInfo<DriverLossCase>& info) { return info.param.name; });

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <chrono>
+#include <future>
+#include <thread>
 
 namespace
 {
@@ -236,10 +238,19 @@ TEST_F (SimDriverTest, FailingRepliesErrorWordAndDelay)
     client ("driver", "error", "5");
     EXPECT_EQ (word (driver.status(), 24), 5u);
 
-    client ("driver", "delay", "150");
-    const auto before = std::chrono::steady_clock::now();
-    driver.status();
-    EXPECT_GE (std::chrono::steady_clock::now() - before, std::chrono::milliseconds (150));
+    // A delayed reply is held back until the delay ends or is set to 0.
+    client ("driver", "delay", "60000");
+    auto heldReply = std::async (std::launch::async, [&] { return driver.status(); });
+    const auto held = [&] { return static_cast<int> (state()["driver"]["repliesHeld"]); };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    while (held() == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
+    ASSERT_EQ (held(), 1) << "the request was taken and its reply held back";
+    EXPECT_EQ (heldReply.wait_for (std::chrono::seconds (0)), std::future_status::timeout);
+    client ("driver", "delay", "0");
+    ASSERT_EQ (heldReply.wait_for (std::chrono::seconds (10)), std::future_status::ready);
+    EXPECT_EQ (word (heldReply.get(), 24), 5u);
+    EXPECT_EQ (held(), 0);
 }
 
 TEST_F (SimDriverTest, FramesOfTheWrongSizeFailOrDropThePeer)

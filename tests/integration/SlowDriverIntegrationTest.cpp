@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The whole main content against a simulator whose driver answers every request 200 ms
-// late, well inside the panel's 250 ms reply bound: what the user set is what the driver ends
-// with, and a change on one page never undoes routing it did not touch.
+// The whole main content against a simulator whose driver answers every request 120 ms
+// late, slower than the poll and a drag's steps but well inside the panel's 250 ms reply
+// bound (a reply that comes later loses the driver, and with it the user's unsent values:
+// at 200 ms a loaded machine pushed replies past the bound): what the user set is what the
+// driver ends with, and a change on one page never undoes routing it did not touch.
 #include "app/MainContentComponent.h"
 #include "panels/driver/VerinSoftPanel.h"
+#include "platform/DebugLog.h"
 #include "support/ComponentSearch.h"
 #include "support/MessagePump.h"
+#include "support/SettleRequests.h"
 #include "support/SimulatorFixture.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +34,11 @@ protected:
         main = std::make_unique<MainContentComponent>();
         page = &deep (*main, pageId);
         ASSERT_TRUE (MessagePump::runUntil ([&] { return page->isVisible() && slider ("speedSlider").isEnabled(); }));
-        client ("driver", "delay", "200");
+        client ("driver", "delay", "120");
     }
 
     juce::Slider& slider (const char* id) { return deep<juce::Slider> (*page, id); }
     int driverField (const char* name) { return static_cast<int> (state()["driver"][name]); }
-
 
     // A drag as the framework delivers it: one value change per step, the message loop
     // running between steps.
@@ -48,6 +51,13 @@ protected:
         }
     }
 
+    // The driver stayed slow but was never lost: every reply came within the panel's bound.
+    void expectNoLoss() const
+    {
+        EXPECT_FALSE (log.contains ("main close")) << "a reply came after the panel's bound and the driver was lost";
+    }
+
+    DebugLog::Capture log;
     std::unique_ptr<MainContentComponent> main;
     juce::Component* page = nullptr;
 };
@@ -64,9 +74,10 @@ TEST_F (SlowDriver, DuckingDragEndsWithTheDriverHoldingTheSlidersValue)
 
     // Refreshes after the drag show the driver's value, which is the slider's.
     deep<juce::Button> (*main, "driverButton").triggerClick();
-    MessagePump::flush (1500);
+    ASSERT_TRUE (settleRequests (main->getDriverRequests())) << "the page's refreshes come back";
     EXPECT_EQ (speed.getValue(), 87);
     EXPECT_EQ (driverField ("duckingSpeed"), 87);
+    expectNoLoss();
 }
 
 // Whole pairs, a pair with one cell set (a single-channel route wired on the routing page)
@@ -93,11 +104,12 @@ TEST_F (SlowDriver, VerinDuckingChangeLeavesSwitchesAndCellsAsTheyWere)
     duckingBox.setSelectedId (2, juce::sendNotificationSync);
     ASSERT_TRUE (MessagePump::runUntil ([&] { return driverField ("duckingThreshold") == 60; }, 15000));
     ASSERT_TRUE (MessagePump::runUntil ([&] { return driverField ("duckingOn") == 1; }, 15000));
-    MessagePump::flush (1500); // the page's refreshes come back
+    ASSERT_TRUE (settleRequests (main->getDriverRequests())) << "the page's refreshes come back";
 
     EXPECT_EQ (driverConnections(), cellsBefore);
     for (int number = 1; number <= 8; ++number)
         EXPECT_EQ (deep<juce::ComboBox> (*page, "routeSwitch" + juce::String (number)).getSelectedId(),
                    switchesBefore[static_cast<size_t> (number - 1)])
             << "switch " << number;
+    expectNoLoss();
 }
