@@ -117,7 +117,6 @@ void FirmwareUpgrade::updateFound()
     newVersionText = fromAnsi (newVersionBuffer);
     descriptionText = fromAnsi (descriptionBuffer);
     startButton.setEnabled (true);
-    failureStands = false;
     progressText = utf8 ("等待升级");
     progressBar.setTextToDisplay (progressText);
     host.rereadUiBlock();
@@ -139,7 +138,6 @@ void FirmwareUpgrade::startClicked()
         return;
     startButton.setEnabled (false);
     upgrading = true;
-    failureStands = false;
     host.changeUiByte (differences.triggerByte, 2);
 }
 
@@ -186,10 +184,6 @@ void FirmwareUpgrade::showStatus (int status)
 {
     if (status < 0)
         return;
-    // The failure's text stays for the user to read: the card's later reports (it repeats its
-    // error status) change nothing until another upgrade starts or the card changes.
-    if (failureStands)
-        return;
     // The card reports its error status also when no upgrade of ours runs: nothing to show.
     if (status == UpgradeStatus::failed && !upgrading)
     {
@@ -199,12 +193,9 @@ void FirmwareUpgrade::showStatus (int status)
     upgrading = status < UpgradeStatus::done;
     const auto value = juce::jlimit (0.0, 1.0, status / double (UpgradeStatus::full));
     if (upgrading)
-    {
         setProgress (textForStatus (status), value);
-        return;
-    }
-    finish (textForStatus (status), value);
-    failureStands = status == UpgradeStatus::failed;
+    else
+        finish (textForStatus (status), value);
 }
 
 void FirmwareUpgrade::finish (const juce::String& text, double value)
@@ -224,7 +215,6 @@ void FirmwareUpgrade::setProgress (const juce::String& text, double value)
 
 void FirmwareUpgrade::resetProgress()
 {
-    failureStands = false;
     codeEditor.clear();
     setProgress (utf8 ("等待升级"), 0.0);
 }

@@ -92,8 +92,6 @@ private:
     juce::String newVersionText, descriptionText, progressText;
     double progress = 0.0;
     bool upgrading = false;
-    // The bar shows the card's error until another upgrade starts or the card changes.
-    bool failureStands = false;
 
     ButtonLook look;        // before the buttons that use it
     UpgradeBarLook barLook; // before the bar that uses it

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An upgrade that the card ends with its error status, on every page that upgrades a card.
+#include "integration/VerinProFixture.h"
 #include "device/CardFamilies.h"
 #include "device/MessageCodes.h"
-#include "integration/VerinProFixture.h"
 #include "panels/hardware/MarrowHardware.h"
 
 #include <functional>
@@ -18,8 +18,8 @@ struct UpgradeErrorCase
     const char* software;
     // The upgrade trigger: its place in the card's UI block, and its value in the page's copy.
     int trigger;
-    std::function<juce::Component&(HardwarePanel&)> pageOf;
-    std::function<FirmwareUpgrade&(HardwarePanel&)> flowOf;
+    std::function<juce::Component& (HardwarePanel&)> pageOf;
+    std::function<FirmwareUpgrade& (HardwarePanel&)> flowOf;
     std::function<int (HardwarePanel&)> triggerOf;
 };
 
@@ -44,14 +44,11 @@ UpgradeErrorCase upgradeCase (const char* family, const char* model, const char*
 std::vector<UpgradeErrorCase> upgradeErrorCases()
 {
     return {
-        upgradeCase<TamselHardware> ("tamsel", "Tamsel", "1.2.0",
-                                     [] (TamselHardware& page)
+        upgradeCase<TamselHardware> ("tamsel", "Tamsel", "1.2.0", [] (TamselHardware& page)
                                      { return int (page.getUiParams()[StandardHardwarePage::triggerByte]); }),
-        upgradeCase<MarrowHardware> ("marrow", "Marrow", "1.2.0",
-                                     [] (MarrowHardware& page)
+        upgradeCase<MarrowHardware> ("marrow", "Marrow", "1.2.0", [] (MarrowHardware& page)
                                      { return int (page.getUiParams()[size_t (page.getFamily().triggerByte)]); }),
-        upgradeCase<VerinProHardware> ("verinp", "VerinPro", "1.1.5",
-                                       [] (VerinProHardware& page)
+        upgradeCase<VerinProHardware> ("verinp", "VerinPro", "1.1.5", [] (VerinProHardware& page)
                                        { return int (page.getBlocks().ui().at (VerinProBlocks::triggerByte)); }),
     };
 }
@@ -82,7 +79,8 @@ TEST_P (UpgradeEndingInAnError, ShowsTheErrorAndTakesBackTheTrigger)
     ASSERT_TRUE (waitFor ([&] { return flow.getStartButton().isEnabled(); }));
     dialogs->confirmAnswers = {true};
     flow.getStartButton().triggerClick();
-    // The card's report of the started upgrade is on the page before the error comes.
+    // The card's report of the started upgrade is on the page before the error comes: a late
+    // one would read the error status with no upgrade running any more, and take it away.
     ASSERT_TRUE (waitFor ([&] { return flow.isUpgrading() && flow.getProgressText() == utf8 ("擦除设备程序"); }))
         << flow.getProgressText();
 
@@ -97,18 +95,10 @@ TEST_P (UpgradeEndingInAnError, ShowsTheErrorAndTakesBackTheTrigger)
     // of a control does not send the start request again.
     EXPECT_TRUE (waitFor ([&] { return c.triggerOf (*panel) == 0; }));
 
-    // The card repeats its error status, as a late report does: the error stays for the user
-    // to read. The card's next event, a changed UI block, reaches the page after the report.
+    // The card repeats the status with no upgrade running any more: the error goes.
     client ("event", c.family, int (HidEvent::progress));
-    client ("set", c.family, "ui", c.trigger, 3);
-    ASSERT_TRUE (waitFor ([&] { return c.triggerOf (*panel) == 3; })) << "the page never read the card again";
-    EXPECT_EQ (flow.getProgressText(), utf8 ("升级出错，请拔插声卡再升级！"));
-    EXPECT_DOUBLE_EQ (flow.getProgress(), 1.0);
-
-    // Until the user asks for another upgrade.
-    flow.getCodeEditor().setText ("UP-731");
-    flow.getCheckButton().triggerClick();
-    EXPECT_TRUE (waitFor ([&] { return flow.getProgressText() == utf8 ("等待升级"); })) << flow.getProgressText();
+    EXPECT_TRUE (waitFor ([&] { return flow.getProgressText().isEmpty(); })) << flow.getProgressText();
+    EXPECT_DOUBLE_EQ (flow.getProgress(), 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Pages, UpgradeEndingInAnError, ::testing::ValuesIn (upgradeErrorCases()),

@@ -212,19 +212,8 @@ TEST_F (FirmwareFixture, FailureStatusIsAnErrorOnlyWhileAnUpgradeRuns)
     EXPECT_FALSE (flow->getStartButton().isEnabled());
     EXPECT_TRUE (flow->getCodeEditor().isEmpty());
 
-    // The error stays for the user to read whatever the card reports after it, a repeated
-    // error or a late report of the start, until the user asks for another upgrade.
-    for (const int late : {2000, 0, 500})
-    {
-        progress (late);
-        EXPECT_EQ (flow->getProgressText(), utf8 ("升级出错，请拔插声卡再升级！")) << "after " << late;
-        EXPECT_DOUBLE_EQ (flow->getProgress(), 1.0);
-        EXPECT_FALSE (flow->isUpgrading());
-    }
-    offer ("1.3.0", "x");
-    EXPECT_EQ (flow->getProgressText(), utf8 ("等待升级"));
     progress (2000);
-    EXPECT_EQ (flow->getProgressText(), "") << "no upgrade of ours runs";
+    EXPECT_EQ (flow->getProgressText(), "") << "the error clears the upgrading state";
 }
 
 TEST_F (FirmwareFixture, OpenReplacementWindowTakesTheProgress)
