@@ -19,4 +19,7 @@ target_link_libraries(sorell_juce
 set_target_properties(sorell_juce PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES $<TARGET_PROPERTY:sorell_juce,INCLUDE_DIRECTORIES>
   INTERFACE_COMPILE_DEFINITIONS $<TARGET_PROPERTY:sorell_juce,COMPILE_DEFINITIONS>)
-target_compile_options(sorell_juce PRIVATE -w)
+# Frame pointers in every tree, so that the sanitizers' backtraces pass through the framework
+# although it is not instrumented, and its objects stay the same in every tree.
+target_compile_options(sorell_juce PRIVATE -w -fno-omit-frame-pointer)
+set_target_properties(sorell_juce PROPERTIES SORELL_UNINSTRUMENTED ON)

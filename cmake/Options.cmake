@@ -9,16 +9,23 @@ option(SORELL_FAST_LINKER "Link with lld when it is installed" ON)
 
 find_program(SORELL_CCACHE ccache)
 if(SORELL_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${SORELL_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${SORELL_CCACHE})
+  # The cache reuses objects compiled with a precompiled header only when it is told that
+  # the header's predefined macros and time macros do not make them differ.
+  set(SORELL_CCACHE_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros ${SORELL_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${SORELL_CCACHE_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${SORELL_CCACHE_LAUNCHER})
 endif()
 
 if(SORELL_SANITIZE_THREAD)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+# The framework (a target marked SORELL_UNINSTRUMENTED) is compiled without these two, which
+# they allow: instrumented, its largest source alone compiled for four minutes. Its objects
+# are then those of a plain tree, which the compiler cache shares with the package's tree.
 if(SORELL_SANITIZE_ADDRESS)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_compile_options(
+    "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:SORELL_UNINSTRUMENTED>>>:-fsanitize=address,undefined;-fno-omit-frame-pointer>")
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -38,3 +45,9 @@ if(SORELL_FAST_LINKER)
     add_link_options(-fuse-ld=lld)
   endif()
 endif()
+
+# The framework's headers made two thirds of the compile time of each of the panel's and the
+# tests' sources: a target given them here parses them once.
+function(sorell_precompile_framework target)
+  target_precompile_headers(${target} PRIVATE <juce_gui_basics/juce_gui_basics.h> ${ARGN})
+endfunction()

@@ -10,6 +10,9 @@ target_include_directories(sorell_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(sorell_core
   PUBLIC sorell_juce ${SORELL_SHARED_LIBRARIES} sorell_unix_socket OpenSSL::SSL OpenSSL::Crypto
   PRIVATE sorell_warnings)
+sorell_precompile_framework(sorell_core)
+# It asks the framework for its X11 declarations before it includes the framework.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/WindowEventWake.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 
 add_executable(sorell-panel ${PROJECT_SOURCE_DIR}/src/app/Main.cpp)
 target_link_libraries(sorell-panel PRIVATE sorell_core sorell_warnings)

@@ -15,6 +15,8 @@ target_compile_definitions(sorell_test_support PUBLIC
   SORELL_TEST_PROGRAM_DIR="${SORELL_PROGRAM_DIR}"
   SORELL_TEST_ARTIFACTS_DIR="${SORELL_TEST_ARTIFACTS}"
   SORELL_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+sorell_precompile_framework(sorell_test_support <gtest/gtest.h>)
+set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/gui/WindowEventWakeTest.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 
 # One executable per layer; every test in it carries the layer's label.
 # The GUI layer's main starts a private X server before the framework connects to one.
@@ -29,6 +31,9 @@ function(sorell_test_layer layer)
     target_compile_definitions(${target} PRIVATE SORELL_TEST_OWN_DISPLAY=1)
   endif()
   target_link_libraries(${target} PRIVATE sorell_test_support sorell_warnings)
+  # Its own: the library's header is compiled position-independent for a library, which an
+  # executable's sources cannot use.
+  sorell_precompile_framework(${target} <gtest/gtest.h>)
   # Every test runs in a process of its own: a position-dependent executable starts in a
   # third of the time (the sanitized binary's relocations no longer have to be applied).
   target_link_options(${target} PRIVATE -no-pie)

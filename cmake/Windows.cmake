@@ -65,6 +65,7 @@ endforeach()
 add_library(sorell_core STATIC ${SORELL_CORE_SOURCES} ${SORELL_WINDOWS_SOURCES})
 target_include_directories(sorell_core PUBLIC ${SORELL_SRC} ${PROJECT_SOURCE_DIR}/ext/libmp3/include)
 target_link_libraries(sorell_core PUBLIC sorell_juce ${SORELL_SHARED_LIBRARIES} PRIVATE sorell_warnings)
+sorell_precompile_framework(sorell_core)
 
 add_executable(sorell-panel WIN32 ${SORELL_SRC}/app/Main.cpp)
 target_link_libraries(sorell-panel PRIVATE sorell_core sorell_warnings)

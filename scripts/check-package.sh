@@ -18,9 +18,10 @@ fail() { echo "check-package: $*" >&2; exit 1; }
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
 
 # Only what the package holds is built; CPack would otherwise build every target (the tests
-# included) before it installs.
-cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=Release -DSORELL_WERROR=ON -DSORELL_BENCH=OFF \
-  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+# included) before it installs. The package strips the line tables; with them the framework's
+# objects are those the test trees already compiled, and the compiler cache hands them over.
+cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORELL_LIGHT_DEBUG_INFO=ON -DSORELL_WERROR=ON \
+  -DSORELL_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build "$tree" -j"$(nproc)" --target sorell_install_files
 rm -f "$tree"/sorell-panel_*.deb
 (cd "$tree" && cpack -G DEB >cpack.log) || { cat "$tree/cpack.log"; fail "cpack failed"; }
