@@ -16,16 +16,19 @@ if(SORELL_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${SORELL_CCACHE_LAUNCHER})
 endif()
 
+# Instrumented code is compiled at -O1, as the sanitizers advise: the checks are the same,
+# and at -O2 it took twice as long to compile (one large test source 33 s against 17 s).
 if(SORELL_SANITIZE_THREAD)
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1)
   add_link_options(-fsanitize=thread)
 endif()
 # The framework (a target marked SORELL_UNINSTRUMENTED) is compiled without these two, which
-# they allow: instrumented, its largest source alone compiled for four minutes. Its objects
-# are then those of a plain tree, which the compiler cache shares with the package's tree.
+# they allow, and at a plain tree's -O2: instrumented, its largest source alone compiled for
+# four minutes. Its objects are then a plain tree's, which the compiler cache shares with the
+# package's tree.
 if(SORELL_SANITIZE_ADDRESS)
   add_compile_options(
-    "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:SORELL_UNINSTRUMENTED>>>:-fsanitize=address,undefined;-fno-omit-frame-pointer>")
+    "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:SORELL_UNINSTRUMENTED>>>:-fsanitize=address,undefined;-fno-omit-frame-pointer;-O1>")
   add_link_options(-fsanitize=address,undefined)
 endif()
 
