@@ -4,7 +4,8 @@
 # sanitizers (build/bench), then prints each figure of the panel beside its reference,
 # both measured in this run, one after the other in each round: their medians, the median
 # of the rounds' ratios (panel / reference), the machine's load while it was measured and
-# whether the instrument is finer than the figure. Then the other benchmarks' medians.
+# whether the instrument is finer than the figure. Then the other benchmarks' medians, and
+# the Windows program's start-up under Wine beside an empty window under Wine.
 # Reports only: no figure makes it fail. Every process it starts is stopped at the end.
 #   scripts/bench.sh
 #   SORELL_BENCH_IDLE_SECONDS=60   the idle CPU interval (shorter for a quick run)
@@ -337,3 +338,14 @@ others() {
 }
 
 report | tee "$tree/bench-report.txt"
+
+# The Windows program's start-up under Wine beside an empty window under Wine, in the same run
+# (scripts/bench-windows.sh, which cross-builds the Windows program first when it is not built).
+if [ -z "$window_only" ]; then
+  echo
+  if scripts/bench-windows.sh >"$logs/windows.log" 2>&1; then
+    sed -n '/^start-up under Wine/,$p' "$logs/windows.log"
+  else
+    echo "start-up under Wine: the Windows benchmark failed (build/bench/logs/windows.log)"
+  fi
+fi | tee -a "$tree/bench-report.txt"
