@@ -9,6 +9,7 @@
 #include "panels/hardware/MarrowHardware.h"
 #include "panels/hardware/StandardHardwarePage.h"
 #include "panels/hardware/VerinProBlocks.h"
+#include "platform/Utf8.h"
 #include "routing/RouteMatrix.h"
 
 namespace

@@ -274,7 +274,7 @@ juce::Image drawnBox (const juce::AlertWindow& like, const juce::String& text)
             captions.add (button->getButtonText());
     captions.add ({});
     captions.add ({});
-    const PanelFace face;
+    PanelFace face;
     const std::unique_ptr<juce::AlertWindow> box (
         face.look.createAlertWindow (like.getName(), text, captions[0], captions[1], captions[2], like.getAlertType(),
                                      like.getNumButtons(), nullptr));
@@ -291,10 +291,11 @@ StrokeDifference boxDifference (const juce::Image& shot, const juce::AlertWindow
 }
 
 // Drawn in the same face at the same size, a box's strokes are the same pixels: at most one
-// in a hundred may differ, where one wrong character of a long text already differs more.
+// in two hundred may differ, where one wrong character already differs in more than one in
+// fifty.
 bool sameBox (const StrokeDifference& difference)
 {
-    return difference.mismatches >= 0 && difference.strokes > 20 && difference.mismatches * 100 < difference.strokes;
+    return difference.mismatches >= 0 && difference.strokes > 20 && difference.mismatches * 200 < difference.strokes;
 }
 } // namespace
 
@@ -421,9 +422,15 @@ juce::String EndToEndGui::waitForNotice (const Notice& notice)
     if (read)
         return window;
     const auto difference = boxDifference (shot, like, shot.getBounds(), notice.text);
-    ADD_FAILURE() << "the notice does not read \"" << notice.text << "\": " << difference.mismatches << " of "
-                  << difference.strokes << " stroke pixels differ (-1: not the size of that box, " << shot.getWidth()
-                  << "x" << shot.getHeight() << " on the screen)";
+    if (difference.mismatches >= 0)
+    {
+        ADD_FAILURE() << "the notice does not read \"" << notice.text << "\": " << difference.mismatches << " of "
+                      << difference.strokes << " stroke pixels differ";
+        return {};
+    }
+    const auto drawn = drawnBox (like, notice.text);
+    ADD_FAILURE() << "the notice does not read \"" << notice.text << "\": it is " << shot.getWidth() << "x"
+                  << shot.getHeight() << " on the screen, that box " << drawn.getWidth() << "x" << drawn.getHeight();
     return {};
 }
 
