@@ -95,7 +95,7 @@ protected:
     {
         juce::String text;
         juce::MessageBoxIconType icon = juce::MessageBoxIconType::InfoIcon;
-        juce::StringArray buttons{"OK"};
+        juce::StringArray buttons{"OK"}; // the framework's caption for a notice given none
     };
     // The window of the box titled "提示" once it is up and reads the notice, drawn again
     // whole by the panel's look in its face: title, text, icon and button captions. Empty,
