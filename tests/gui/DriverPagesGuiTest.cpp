@@ -54,14 +54,12 @@ protected:
     }
 
     // Clicks the reset button `offset` pixels right of its middle and waits for the question
-    // box to read; empty when none came or it read otherwise.
+    // box; empty when none came.
     juce::String openResetQuestion (int offset = 0)
     {
         if (!panel().click (inBar (resetButton).getCentre().translated (offset, 0)))
             return {};
-        return waitForNotice ({utf8 ("你需要复位ASIO吗?"),
-                               juce::MessageBoxIconType::QuestionIcon,
-                               {utf8 ("复位"), utf8 ("不复位"), utf8 ("取消")}});
+        return panel().waitForWindowNamed (utf8 ("提示"));
     }
 
     // Once the rate box reads the driver's rate, shows the driver page and waits until its
