@@ -54,12 +54,14 @@ protected:
     }
 
     // Clicks the reset button `offset` pixels right of its middle and waits for the question
-    // box; empty when none came.
+    // box to read; empty when none came or it read otherwise.
     juce::String openResetQuestion (int offset = 0)
     {
         if (!panel().click (inBar (resetButton).getCentre().translated (offset, 0)))
             return {};
-        return panel().waitForWindowNamed (utf8 ("提示"));
+        return waitForNotice ({utf8 ("你需要复位ASIO吗?"),
+                               juce::MessageBoxIconType::QuestionIcon,
+                               {utf8 ("复位"), utf8 ("不复位"), utf8 ("取消")}});
     }
 
     // Once the rate box reads the driver's rate, shows the driver page and waits until its

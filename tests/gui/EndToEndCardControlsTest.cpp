@@ -9,6 +9,7 @@
 #include "panels/hardware/MarrowHardware.h"
 #include "panels/hardware/StandardHardwarePage.h"
 #include "panels/hardware/VerinProBlocks.h"
+#include "platform/Utf8.h"
 #include "routing/RouteMatrix.h"
 
 namespace
@@ -134,8 +135,11 @@ TEST_F (EndToEndCardControls, VerinProSwitchesKeysScenesRateAndNoiseReductionRea
 
     // The rate only after the question: the card will reconnect.
     ASSERT_TRUE (click (layout().cardControl (model, "rateDvd"))) << panel().error();
-    ASSERT_TRUE (answerNotice()) << "切换 in the question";
-    ASSERT_TRUE (answerNotice()) << "the notice to re-plug the card";
+    const Notice question{utf8 ("切换采样率会导致声卡断开连接,如果您当前正在直播,可能会影响您的直播.请问是否要切换"),
+                          juce::MessageBoxIconType::QuestionIcon,
+                          {utf8 ("切换"), utf8 ("不切换")}};
+    ASSERT_TRUE (answerNotice (question)) << "answered with 切换";
+    ASSERT_TRUE (answerNotice ({utf8 ("切换后请断开声卡与电脑的连接（拔掉USB线）,再重新连上")})) << "re-plug the card";
     EXPECT_TRUE (waitForByte ("verinp", "ui", VerinProBlocks::rateByte, 1));
 
     ASSERT_TRUE (click (layout().cardControl (model, "advancedTab"))) << panel().error();

@@ -65,16 +65,15 @@ class EndToEndFirmware : public EndToEndGui
 protected:
     juce::Rectangle<int> control (const char* id) const { return layout().cardControl (model, id); }
 
-    // Types the code, checks for it and starts the upgrade the card then offers; true once
-    // the card runs it.
-    bool startUpgrade (const juce::Image& idle)
+    // Types the code, checks for it and starts the upgrade the card then offers to a card at
+    // software 1.2.0 (the version and description offered); true once the card runs it.
+    bool startUpgrade (const juce::Image& idle, const char* version, const char* description)
     {
         if (!click (control ("upgradeCode")) || !panel().type (code))
             return false;
         if (!click (control ("checkUpgrade")))
             return false;
-        // "正在查询可升级的固件..."
-        if (!answerNotice())
+        if (!answerNotice ({utf8 ("正在查询可升级的固件，请查看升级按钮的状态，有新的版本，升级按钮会变成可按状态")}))
             return false;
         const auto start = control ("startUpgrade");
         if (!waitFor ([&] { return static_cast<bool> (card (family)["update"]["found"]); }))
@@ -89,8 +88,13 @@ protected:
             return false;
         if (!click (start))
             return false;
-        // "原始版本:...，将要升级到版本:..." answered with 升级.
-        return answerNotice() && waitFor ([&] { return card (family)["update"]["job"].toString() == "upgrade"; });
+        // Answered with 升级.
+        const Notice question{utf8 ("原始版本:1.2.0，将要升级到版本:") + version + utf8 ("\n本次升级内容:") +
+                                  utf8 (description),
+                              juce::MessageBoxIconType::InfoIcon,
+                              {utf8 ("升级"), utf8 ("不升级")}};
+        return answerNotice (question) &&
+               waitFor ([&] { return card (family)["update"]["job"].toString() == "upgrade"; });
     }
 
     size_t triggerByte() const { return static_cast<size_t> (layout().cardPage (model).getFamily().triggerByte); }
@@ -149,7 +153,7 @@ TEST_F (EndToEndFirmware, TamselUpgradeRunsToItsEnd)
     const auto idle = waitForPage (empty, "e2e_upgrade_tamsel_idle");
     ASSERT_TRUE (idle.isValid());
 
-    ASSERT_TRUE (startUpgrade (idle)) << panel().error();
+    ASSERT_TRUE (startUpgrade (idle, "1.3.0", "修复回声")) << panel().error();
     const auto width = control ("upgradeProgress").getWidth();
     EXPECT_TRUE (waitForShot ("e2e_upgrade_tamsel_running",
                               [&] (const juce::Image& s) { return barFill (s) > 10 && barFill (s) < width - 10; })
@@ -180,7 +184,7 @@ TEST_F (EndToEndFirmware, MarrowUpgradeThatTheCardEndsWithAnError)
     const auto idle = waitForPage (empty, "e2e_upgrade_marrow_idle");
     ASSERT_TRUE (idle.isValid());
 
-    ASSERT_TRUE (startUpgrade (idle)) << panel().error();
+    ASSERT_TRUE (startUpgrade (idle, "1.2.1", "降噪改进")) << panel().error();
     const auto erasing = waitForShot ("e2e_upgrade_marrow_erasing",
                                       [&] (const juce::Image& s) { return barReads (s, utf8 ("擦除设备程序"), 0.0); });
     EXPECT_TRUE (erasing.isValid()) << "the bar tells that the card erases its program: 擦除设备程序";
@@ -210,7 +214,7 @@ TEST_F (EndToEndFirmware, ARightClickOnACustomKeyDuringAnUpgradeOpensNoReplaceme
     client ("plug", family, "--model", "Tamsel", "--software", "1.2.0", "--hardware", "1.0.1");
     const auto idle = waitForPage (empty, "e2e_upgrade_tamsel_key_idle");
     ASSERT_TRUE (idle.isValid());
-    ASSERT_TRUE (startUpgrade (idle)) << panel().error();
+    ASSERT_TRUE (startUpgrade (idle, "1.3.0", "修复回声")) << panel().error();
 
     // The Tamsel page's second custom key.
     const juce::Rectangle<int> secondKey{156, 166, 114, 46};
@@ -218,7 +222,7 @@ TEST_F (EndToEndFirmware, ARightClickOnACustomKeyDuringAnUpgradeOpensNoReplaceme
     ASSERT_TRUE (panel().waitForWindowNamed (utf8 ("提示")).isNotEmpty()) << "the click is answered with a notice";
     panel().screenshotScreen ("e2e_upgrade_key_refused");
     EXPECT_TRUE (panel().waitForWindowNamed (utf8 ("特效替换"), 1).isEmpty()) << "and no replacement window";
-    ASSERT_TRUE (answerNotice()) << "正在升级固件，请等升级完成后再替换特效！";
+    ASSERT_TRUE (answerNotice ({utf8 ("正在升级固件，请等升级完成后再替换特效！")}));
 
     client ("progress", family, "finish");
     const auto width = control ("upgradeProgress").getWidth();

@@ -81,7 +81,7 @@ class PanelFace
 public:
     PanelFace() : previous (juce::LookAndFeel::getDefaultLookAndFeel())
     {
-        look.setDefaultSansSerifTypefaceName (Skin::songTypefaceName);
+        Skin::useSongFace (look);
         juce::LookAndFeel::setDefaultLookAndFeel (&look);
     }
     ~PanelFace() { juce::LookAndFeel::setDefaultLookAndFeel (&previous); }
@@ -239,16 +239,63 @@ juce::Colour textColourOf (const juce::Button& button)
     return button.findColour (juce::TextButton::textColourOffId);
 }
 
+// How the strokes seen differ from the expected ones: how many are expected and on how many
+// pixels the two disagree; no comparison at all (-1) between areas of different sizes.
+struct StrokeDifference
+{
+    long strokes = 0;
+    long mismatches = -1;
+};
+
+StrokeDifference differenceOf (const std::vector<bool>& expected, const std::vector<bool>& seen)
+{
+    if (expected.size() != seen.size())
+        return {};
+    StrokeDifference difference{std::count (expected.begin(), expected.end(), true), 0};
+    for (size_t i = 0; i < expected.size(); ++i)
+        difference.mismatches += expected[i] != seen[i] ? 1 : 0;
+    return difference;
+}
+
 // Whether the strokes seen lie where the expected ones do, give or take a few edge pixels.
 bool sameStrokes (const std::vector<bool>& expected, const std::vector<bool>& seen)
 {
-    if (expected.size() != seen.size())
-        return false;
-    const auto strokes = std::count (expected.begin(), expected.end(), true);
-    long mismatches = 0;
-    for (size_t i = 0; i < expected.size(); ++i)
-        mismatches += expected[i] != seen[i] ? 1 : 0;
-    return strokes > 20 && mismatches * 10 < strokes;
+    const auto difference = differenceOf (expected, seen);
+    return difference.mismatches >= 0 && difference.strokes > 20 && difference.mismatches * 10 < difference.strokes;
+}
+
+// A message box drawn again by the panel's look in its face with the text, under the title
+// and with the icon and buttons of the box given: the panel builds its boxes the same way.
+juce::Image drawnBox (const juce::AlertWindow& like, const juce::String& text)
+{
+    juce::StringArray captions;
+    for (auto* child : like.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            captions.add (button->getButtonText());
+    captions.add ({});
+    captions.add ({});
+    PanelFace face;
+    const std::unique_ptr<juce::AlertWindow> box (
+        face.look.createAlertWindow (like.getName(), text, captions[0], captions[1], captions[2], like.getAlertType(),
+                                     like.getNumButtons(), nullptr));
+    return drawnOver (*box, box->findColour (juce::AlertWindow::backgroundColourId));
+}
+
+StrokeDifference boxDifference (const juce::Image& shot, const juce::AlertWindow& like, juce::Rectangle<int> place,
+                                const juce::String& text)
+{
+    const auto drawn = drawnBox (like, text);
+    if (!shot.isValid() || drawn.getBounds() != place.withZeroOrigin() || !shot.getBounds().contains (place))
+        return {};
+    return differenceOf (strokesIn (drawn, drawn.getBounds()), strokesIn (shot, place));
+}
+
+// Drawn in the same face at the same size, a box's strokes are the same pixels: at most one
+// in two hundred may differ, where one wrong character already differs in more than one in
+// fifty.
+bool sameBox (const StrokeDifference& difference)
+{
+    return difference.mismatches >= 0 && difference.strokes > 20 && difference.mismatches * 200 < difference.strokes;
 }
 } // namespace
 
@@ -263,6 +310,8 @@ bool EndToEndGui::readsAt (const juce::Image& shot, juce::Component& component, 
 {
     if (!shot.isValid())
         return false;
+    if (auto* box = dynamic_cast<juce::AlertWindow*> (&component))
+        return sameBox (boxDifference (shot, *box, place, text));
     if (auto* button = dynamic_cast<juce::Button*> (&component))
     {
         const auto drawn = drawnButton (*button, text);
@@ -348,17 +397,50 @@ bool EndToEndGui::choose (juce::Rectangle<int> comboBox, int steps)
     return panel().key ("Return") && panel().waitUntilGone (list);
 }
 
-bool EndToEndGui::answerNotice()
+juce::String EndToEndGui::waitForNotice (const Notice& notice)
 {
-    // Another notice may follow at once under the same title: this one must go.
-    const auto notice = panel().waitForWindowNamed (utf8 ("提示"));
-    if (notice.isEmpty())
+    const auto window = panel().waitForWindowNamed (utf8 ("提示"));
+    if (window.isEmpty())
     {
         panel().screenshotScreen (ownName ("no_notice"));
         ADD_FAILURE() << "no notice came up";
-        return false;
+        return {};
     }
-    if (panel().key ("Return") && panel().waitUntilGone (notice))
+    juce::AlertWindow like (utf8 ("提示"), notice.text, notice.icon);
+    for (int i = 0; i < notice.buttons.size(); ++i)
+        like.addButton (notice.buttons[i], i);
+    // The window may be up before the box is painted in it.
+    juce::Image shot;
+    const bool read = waitFor (
+        [&]
+        {
+            shot = panel().screenshotOf (window, ownName ("notice_" + juce::String (noticesSeen)));
+            return readsAt (shot, like, shot.getBounds(), notice.text);
+        },
+        10000);
+    ++noticesSeen;
+    if (read)
+        return window;
+    const auto difference = boxDifference (shot, like, shot.getBounds(), notice.text);
+    if (difference.mismatches >= 0)
+    {
+        ADD_FAILURE() << "the notice does not read \"" << notice.text << "\": " << difference.mismatches << " of "
+                      << difference.strokes << " stroke pixels differ";
+        return {};
+    }
+    const auto drawn = drawnBox (like, notice.text);
+    ADD_FAILURE() << "the notice does not read \"" << notice.text << "\": it is " << shot.getWidth() << "x"
+                  << shot.getHeight() << " on the screen, that box " << drawn.getWidth() << "x" << drawn.getHeight();
+    return {};
+}
+
+bool EndToEndGui::answerNotice (const Notice& notice)
+{
+    // Another notice may follow at once under the same title: this one must go.
+    const auto window = waitForNotice (notice);
+    if (window.isEmpty())
+        return false;
+    if (panel().key ("Return") && panel().waitUntilGone (window))
         return true;
     panel().screenshotScreen (ownName ("notice_stays"));
     ADD_FAILURE() << "the notice stayed";

@@ -65,7 +65,10 @@ protected:
     // enabled button draws it. A blank area reads as no text.
     bool reads (const juce::Image& shot, std::initializer_list<const char*> ids, const juce::String& text) const;
     // The same for a component of a window of the panel's other than the main content (a
-    // dialog built the same way), lying at `place` in the screenshot.
+    // dialog built the same way), lying at `place` in the screenshot. A message box (an
+    // AlertWindow giving the title, icon and buttons) is drawn again whole with the text by
+    // the panel's look and must match stroke for stroke: its strokes are the same pixels
+    // when drawn in the same face, so one wrong character is a mismatch.
     static bool readsAt (const juce::Image& shot, juce::Component& component, juce::Rectangle<int> place,
                          const juce::String& text);
     // The status row reads the driver's version, "运行" as USB state and the driver's ASIO
@@ -87,8 +90,20 @@ protected:
     // Clicks a combo box and picks the item `steps` below (negative: above) the one it shows
     // with the keyboard, as a person scrolling through the opened list does.
     bool choose (juce::Rectangle<int> comboBox, int steps);
-    // Answers the notice or question titled "提示" that is up with its first button.
-    bool answerNotice();
+    // A notice or question titled "提示" as the panel shows it: its text, icon and buttons.
+    struct Notice
+    {
+        juce::String text;
+        juce::MessageBoxIconType icon = juce::MessageBoxIconType::InfoIcon;
+        juce::StringArray buttons{"OK"}; // the framework's caption for a notice given none
+    };
+    // The window of the box titled "提示" once it is up and reads the notice, drawn again
+    // whole by the panel's look in its face: title, text, icon and button captions. Empty,
+    // with the failure and the mismatch added to the test, when no box came or it read
+    // otherwise (a blank or another text).
+    juce::String waitForNotice (const Notice& notice);
+    // Answers that box with its first button once it reads the notice.
+    bool answerNotice (const Notice& notice);
 
     // The simulator's state of a card family, of the driver, and a card's block as bytes.
     juce::var card (const char* family);
@@ -102,4 +117,5 @@ protected:
 private:
     std::unique_ptr<PanelLayout> places;
     std::unique_ptr<PanelUnderXvfb> running;
+    int noticesSeen = 0; // names each notice's screenshot
 };

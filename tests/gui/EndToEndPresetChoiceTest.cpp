@@ -119,7 +119,7 @@ TEST_F (EndToEndPresetChoice, AnImportWhoseCardLeftWhileChoosingWritesNoPresetFi
     ASSERT_TRUE (panel().waitUntilGone (chooser)) << "the chooser closes with the file";
     ASSERT_TRUE (panel().waitForWindowNamed (utf8 ("提示")).isNotEmpty());
     panel().screenshotScreen (ownName ("card_left_notice"));
-    ASSERT_TRUE (answerNotice()) << "声卡已断开连接，效果没有导入。";
+    ASSERT_TRUE (answerNotice ({utf8 ("声卡已断开连接，效果没有导入。")}));
 
     const auto setting = program.settingFolder();
     EXPECT_FALSE (setting.getChildFile ("save.xml").exists()) << "not the file of the card that came";

@@ -133,7 +133,7 @@ TEST_F (EndToEndPresets, DownloadedSavedAndImportedPresetsReachTheCard)
     panel().screenshotWithWindowsAbove ("e2e_presets_naming_dialog");
     ASSERT_TRUE (panel().clickIn (dialog, PanelLayout::namingDialog ("effectNameOk").control.getCentre()))
         << panel().error();
-    ASSERT_TRUE (answerNotice()) << "保存成功!";
+    ASSERT_TRUE (answerNotice ({utf8 ("保存成功!")}));
     const auto saved = stored (true);
     ASSERT_EQ (saved.size(), 1u) << "save_new.xml holds the preset";
     EXPECT_EQ (saved[0].name, std::string ("e2e song"));
@@ -152,7 +152,7 @@ TEST_F (EndToEndPresets, DownloadedSavedAndImportedPresetsReachTheCard)
     // The first Return takes the path, the second opens the file it names.
     ASSERT_TRUE (panel().key ("Return") && panel().key ("Return")) << panel().error();
     ASSERT_TRUE (panel().waitUntilGone (chooser)) << "the chooser closes with the file";
-    ASSERT_TRUE (answerNotice()) << "导入成功,请在列表中选取";
+    ASSERT_TRUE (answerNotice ({utf8 ("导入成功,请在列表中选取")}));
     const auto withImport = stored (true);
     ASSERT_EQ (withImport.size(), 2u);
     EXPECT_NE (juce::String::fromUTF8 (withImport[1].name.c_str()).indexOf (utf8 ("导入甲")), -1);

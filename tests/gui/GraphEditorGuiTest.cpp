@@ -45,6 +45,12 @@ protected:
         const auto curve = ConnectorComponent::curveFor (*start, *end, start->y);
         return onPage (curve.getPointAlongPath (curve.getLength() * 0.5f).roundToInt());
     }
+
+    // The question "断开所有连接" asks.
+    static Notice disconnectQuestion()
+    {
+        return {utf8 ("确定要断开所有连接吗?"), juce::MessageBoxIconType::QuestionIcon, {utf8 ("断开"), utf8 ("取消")}};
+    }
 };
 } // namespace
 
@@ -99,7 +105,7 @@ TEST_F (GraphEditorGui, DraggingFromPinToPinWiresTheDriverAndCurvesCanBeRemoved)
     panel().screenshotScreen ("routing_page_node_menu");
     ASSERT_TRUE (panel().click (inside + juce::Point<int> (30, 12))) << panel().error();
     EXPECT_TRUE (panel().waitUntilGone (menu)) << "the chosen item closes the menu";
-    ASSERT_TRUE (answerNotice()) << "断开 in the question";
+    ASSERT_TRUE (answerNotice (disconnectQuestion())) << "answered with 断开";
     routes.set ({RouteGraph::deviceIn, 0, RouteGraph::winIn, 1}, 0);
     routes.set ({RouteGraph::deviceIn, 0, RouteGraph::deviceOut, 0}, 0);
     EXPECT_TRUE (waitForCells (routes.connectedCells()));
@@ -159,7 +165,7 @@ TEST_F (GraphEditorGui, KeyboardUndoRedoEscapeAndTheDisconnectQuestion)
             if ((question = panel().waitForWindowNamed (utf8 ("提示"), 1000)).isEmpty())
                 panel().click (inside + juce::Point<int> (30, 12));
         panel().screenshotScreen (ownName (name));
-        return question;
+        return question.isEmpty() ? question : waitForNotice (disconnectQuestion());
     };
     const auto cancelled = askToDisconnect ("routing_disconnect_question");
     ASSERT_TRUE (cancelled.isNotEmpty()) << "the question comes up " << panel().error();
