@@ -76,15 +76,17 @@ TEST_F (ReplacementGui, ARightClickedKeyTakesAChosenSampleEffectAndTheWindowShow
     EXPECT_EQ (placed.width, 324);
     EXPECT_EQ (placed.height, 228);
 
-    // The list opens below itself as a window of its own, an item about every 28 pixels: the
-    // fourth is 笑声. The click on it closes the list.
+    // The list opens below itself as a window of its own; the fourth item is 笑声, picked with
+    // the keyboard as a person scrolling through the list does (a click that follows the list's
+    // opening too closely is not taken as a choice).
     const auto before = panel().windows();
     ASSERT_TRUE (panel().clickIn (window, contentInWindow + effectList.getCentre()));
     const auto list = panel().waitForNewWindow (before);
     ASSERT_TRUE (list.isNotEmpty()) << "the effect list opens";
     panel().screenshotScreen ("replacement_list_open");
-    ASSERT_TRUE (panel().clickIn (
-        window, contentInWindow + juce::Point<int> (effectList.getCentreX(), effectList.getBottom() + 2 + 105)));
+    for (int step = 0; step < 3; ++step)
+        ASSERT_TRUE (panel().key ("Down")) << panel().error();
+    ASSERT_TRUE (panel().key ("Return")) << panel().error();
     ASSERT_TRUE (panel().waitUntilGone (list)) << "the chosen item closes the list";
     ASSERT_TRUE (panel().clickIn (window, contentInWindow + replaceButton.getCentre()));
 
